@@ -87,20 +87,6 @@ void TForm1::FormCreate() {
     BVoltage->setValue(300);
     BVoltage->setMinimum(300);
 
-    // The first send opens the port; when that fails, start-up ends here and the window opens as is,
-    // showing that no unit is connected.
-    try {
-        unit.send("ATE0\r\n");
-    } catch (const Failure&) {
-        showConnection(false);
-        throw;
-    }
-    // A line that was open from the start has not said so.
-    showConnection(true);
-    showResult(QStringLiteral("Connected to %1").arg(ApdComPort1.name()));
-    // The pause holds back the manufacturer query and the unit's answers, not the window: it comes on screen
-    // and is drawn meanwhile.
-    unit.pause(200);
     state.detectLine.clear();
     state.memoFilter.clear();
     state.buttonFilter.clear();
@@ -110,8 +96,19 @@ void TForm1::FormCreate() {
     state.parKey = "2#0";
     // The unit's defaults are no edits of the user's.
     unsavedEdits->settle();
-    unit.send("AT+CGMI\r\n");
     LoadORU->setEnabled(false);
+    // The first send opens the port; when that fails, start-up ends here and the window opens as is,
+    // showing that no unit is connected. The greeting's pause holds back the manufacturer query, not the
+    // window: it comes on screen and is drawn meanwhile.
+    try {
+        engine.greet();
+    } catch (const Failure&) {
+        showConnection(false);
+        throw;
+    }
+    // A line that was open from the start has not said so.
+    showConnection(true);
+    showResult(QStringLiteral("Connected to %1").arg(ApdComPort1.name()));
 }
 
 // Every text in the window was read in the code page in use and goes back in it, so another one is
