@@ -105,15 +105,17 @@ public:
     void ShowStopState();
     void EndWait();
     void ResetEntryView();
-    // What the engine leaves to the window: every line is logged, the unit's own lines and the "OK"s
-    // the engine does not take drive the window's rules.
+    // What the engine leaves to the window: every line is logged, the unit's own lines drive the
+    // window's rules.
     void said(const QByteArray& line) override;
     void handled(const QByteArray& line) override;
     void unitSaid(const QByteArray& line) override;
-    void confirmed(const QByteArray& command) override;
     void stopped() override;
     void moduleNamed() override;
-    void prompted() override;
+    // The upload's progress and end.
+    void uploadStepped(int line) override;
+    void uploadWaiting() override;
+    void uploaded(const QString& warning) override;
     // The phases of the dialogue with the unit (comm/Phases.cpp).
     // What the engine shows: every read-back starts from empty trees and an empty grid.
     void showOperator(const QByteArray& name) override;
@@ -266,16 +268,6 @@ public:
     void LoadListClick();
     void ClrListClick();
     void UpgradeClick();
-    void UploadStep(int index);
-    // A line that sends nothing ends the upload: as planned at a blank line or the list's end, early
-    // otherwise.
-    void endUpload(int index);
-    // Sends the upload payload after the module's data prompt.
-    void sendUploadPayload();
-    // Sends the payload's next piece once the output buffer has room for it.
-    void sendPayloadFrom(qsizetype sent);
-    int ReadListedFile(int index);
-    int ReadNamedFile(const QByteArray& name);
 
     // Radio groups that may have none checked (Qt refuses to uncheck the last auto-exclusive radio).
     static void clearGroup(QButtonGroup* group);

@@ -377,8 +377,7 @@ Steps<int> BatchRun::upload() {
     if (ended.outcome == Outcome::Done) {
         m_err << "upload done: " << ended.detail << Qt::endl;
         // A blank line ended the list before lines that were meant to go, maybe.
-        co_return linesAfterBlank(m_form.List, m_form.dialogue.done()).isEmpty() ? int(Done)
-                                                                                 : int(Differences);
+        co_return m_form.engine.uploadUnsent().isEmpty() ? int(Done) : int(Differences);
     }
     // The error report has said where the upload stopped and why.
     throw Stop{ended.outcome == Outcome::Failed ? int(BadArguments) : int(PortFailure)};

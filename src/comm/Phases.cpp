@@ -5,7 +5,6 @@
 #include "core/Bytes.h"
 #include "core/Failure.h"
 #include "core/Pacer.h"
-#include "service/UploadList.h"
 #include "widgets/Bar.h"
 #include "widgets/StatusPanels.h"
 
@@ -106,10 +105,7 @@ void TForm1::stopPhase(Outcome outcome, const QString& cause) {
         break;
     case Phase::Uploading:
         Prubeh->hide();
-        where = QStringLiteral("The upload stopped at line %1 of %2: \"%3\".")
-                    .arg(state.uploadIndex + 1)
-                    .arg(listLineCount(List))
-                    .arg(shownListLine(List, state.uploadIndex));
+        where = engine.uploadStopped();
         break;
     }
     if (dialogue.programAfterRead) where += QStringLiteral(" The unit was not programmed.");

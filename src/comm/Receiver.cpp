@@ -82,10 +82,6 @@ void TForm1::handled(const QByteArray& line) {
     emit lineHandled(line);
 }
 
-void TForm1::prompted() {
-    if (dialogue.uploadActive) sendUploadPayload();
-}
-
 void TForm1::stopped() {
     EndWait();
     ShowStopState();
@@ -101,11 +97,7 @@ void TForm1::moduleNamed() {
 }
 
 void TForm1::unitSaid(const QByteArray& line) {
-    if (dialogue.asendPending && line.contains("#ASENDEV:")) {
-        unit.send("AT\r\n");
-        dialogue.asendPending = false;
-        dialogue.answered();
-    } else if (line == "+CREG: 0,1" || line == "+CREG: 0,5") {
+    if (line == "+CREG: 0,1" || line == "+CREG: 0,5") {
         unit.pause(200);
     } else if (line.contains("#CBC:")) {
         Cekani->stop();
@@ -125,13 +117,16 @@ void TForm1::unitSaid(const QByteArray& line) {
     }
 }
 
-void TForm1::confirmed(const QByteArray&) {
-    if (dialogue.uploadActive && !dialogue.asendPending && !dialogue.awaitingPrompt) {
-        ++state.uploadIndex;
-        setPosition(Prubeh, state.uploadIndex);
-        dialogue.uploadActive = false;
-        dialogue.step(state.uploadIndex);
-        unit.pause(500);
-        UploadStep(state.uploadIndex);
-    }
+void TForm1::uploadStepped(int line) {
+    setPosition(Prubeh, line);
+}
+
+void TForm1::uploadWaiting() {
+    RXDled->setVisible(RXDled->isHidden());
+}
+
+void TForm1::uploaded(const QString& warning) {
+    Prubeh->hide();
+    if (!warning.isEmpty()) dialogs.reportError(warning);
+    runDeferred();
 }

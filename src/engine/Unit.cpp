@@ -27,8 +27,12 @@ bool beginsAnExchange(const QByteArray& line) {
 } // namespace
 
 Unit::Unit(SerialPort& port, Pacer& pacer, UnitView& view, QObject* parent)
-    : QObject(parent), port(port), line(port, pacer), dialogue(pacer), record(dialogue, port), m_view(view) {
-    line.onReceived([this](const QByteArray& received) { handle(received); }, [this] { m_view.prompted(); });
+    : QObject(parent), port(port), line(port, pacer), dialogue(pacer), record(dialogue, port), m_pacer(pacer),
+      m_view(view) {
+    line.onReceived([this](const QByteArray& received) { handle(received); },
+                    [this] {
+                        if (dialogue.uploadActive) sendUploadPayload();
+                    });
     connect(&dialogue, &Dialogue::started, this, [this] { m_outputSeen = -1; });
 }
 
@@ -61,7 +65,8 @@ void Unit::handle(const QByteArray& received) {
                 // A read-back under way already shows the change, or another follows it.
                 if (dialogue.askReadBack()) readAgain();
             }
-            m_view.confirmed(taken.command);
+            if (dialogue.uploadActive && !dialogue.asendPending && !dialogue.awaitingPrompt)
+                uploadConfirmed();
             if (dialogue.is(Phase::Programming) &&
                 (taken.command == "AT" || taken.command.startsWith("AT+CPBW=")))
                 programmingStep();
@@ -104,6 +109,8 @@ void Unit::dispatch(const QByteArray& received) {
         askOperator("ATE0;#SPN\r\n");
         dialogue.stopSeen = false;
         m_view.stopped();
+    } else if (dialogue.asendPending && received.contains("#ASENDEV:")) {
+        audioSent();
     } else
         m_view.unitSaid(received);
 }

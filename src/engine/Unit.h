@@ -58,6 +58,15 @@ public:
     // Programming ended early: what the unit now holds, location by location, in a few sentences.
     QString programmingStopped(Dialogue::Outcome outcome);
 
+    // Upload (engine/UnitUpload.cpp). Sends an upgrade list's lines, one after another as the unit confirms
+    // each, up to its first blank line; a file's bytes go when the unit asks for them. Audio files wait
+    // audioPauseMs before their command. File names are taken relative to the current folder.
+    void startUpload(QByteArrayList lines, int audioPauseMs);
+    // Where the upload stopped, in a sentence.
+    QString uploadStopped() const;
+    // The list's lines after the blank one the upload stopped at, which it did not send, by index.
+    QList<int> uploadUnsent() const;
+
     // How the line is named to the user.
     QString portName() const;
     // The unit has been silent for the phase's limit. Silence counts only while the program runs and once
@@ -109,6 +118,18 @@ private:
     // phase for good. Programming ends here and says how far it got.
     void abandon(const QString& reason);
 
+    // The upload's steps: each line's command, its file read whole, the unit's confirmation that moves on,
+    // the audio file's report, the payload after the data prompt in pieces the output buffer takes, and
+    // the end at a blank line or the list's end.
+    void uploadStep();
+    bool takePayload(const QByteArray& name);
+    void uploadEnded();
+    void uploadConfirmed();
+    void audioSent();
+    void sendUploadPayload();
+    void sendPayloadFrom(qsizetype sent);
+
+    Pacer& m_pacer;
     UnitView& m_view;
     // The bytes still leaving for the unit when its silence was last looked at; -1 while none were.
     qint64 m_outputSeen = -1;
@@ -121,4 +142,9 @@ private:
         SimLocation content;
     };
     std::optional<WriteInFlight> m_writeInFlight;
+    // The upload's list, the line it has come to, and the file that line sends.
+    QByteArrayList m_uploadLines;
+    int m_uploadIndex = 0;
+    QByteArray m_uploadPayload;
+    int m_audioPauseMs = 0;
 };

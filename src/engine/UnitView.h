@@ -18,10 +18,6 @@ public:
     // A line of the unit's own, or an answer that no step of the engine takes: the script's status, the
     // signal, the board voltage.
     virtual void unitSaid(const QByteArray& line) = 0;
-    // The unit's "OK" to that command, once the engine has taken it.
-    virtual void confirmed(const QByteArray& command) = 0;
-    // The unit's data prompt: it waits for a file's bytes.
-    virtual void prompted() = 0;
     // The unit reported that it stopped its script.
     virtual void stopped() = 0;
     // The module named itself ("Telit"): the unit is stopped; with the stop line on, a read-back follows.
@@ -30,6 +26,12 @@ public:
     virtual void programmingStepped(int step) = 0;
     // Programming has written its last location; the read-back that checks them follows.
     virtual void programmed() = 0;
+    // The upload has come to that line of its list (0, 1, …).
+    virtual void uploadStepped(int line) = 0;
+    // A file's bytes wait for room in the output buffer.
+    virtual void uploadWaiting() = 0;
+    // The upload ended at a blank line or the list's end; warning says which lines it left unsent, if any.
+    virtual void uploaded(const QString& warning) = 0;
     // The unit named its network operator: its answer after the first colon, as it stands.
     virtual void showOperator(const QByteArray& name) = 0;
     // The unit gave its SIM's size.

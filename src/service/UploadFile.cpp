@@ -1,5 +1,4 @@
 #include "service/UploadFile.h"
-#include "app/TForm1.h"
 #include "core/Bytes.h"
 #include "core/Failure.h"
 #include "core/WholeFile.h"
@@ -27,8 +26,8 @@ qint64 openUploadFile(QFile& file, const QByteArray& name) {
     return size;
 }
 
-// The whole contents of a file to upload; nothing for an empty name or a file that opens but cannot be
-// read.
+} // namespace
+
 std::optional<QByteArray> readUploadFile(const QByteArray& name) {
     if (name.isEmpty()) return std::nullopt;
     // The list holds the name as it was typed or loaded; the file system takes it as Qt encodes paths.
@@ -39,8 +38,6 @@ std::optional<QByteArray> readUploadFile(const QByteArray& name) {
     if (bytes.size() != size) return std::nullopt;
     return bytes;
 }
-
-} // namespace
 
 QStringList uploadListProblems(const QString& listPath) {
     QByteArrayList lines;
@@ -70,28 +67,4 @@ QStringList uploadLinesProblems(const QByteArrayList& lines, const QString& fold
         }
     }
     return problems;
-}
-
-int TForm1::ReadListedFile(int index) {
-    state.uploadIndex = index;
-    if (index >= listLineCount(List)) {
-        Prubeh->hide();
-        return 0;
-    }
-    state.uploadPayload.clear();
-    std::optional<QByteArray> bytes = readUploadFile(listLine(List, index));
-    if (!bytes) {
-        Prubeh->hide();
-        return 0;
-    }
-    state.uploadPayload = std::move(*bytes);
-    return static_cast<int>(state.uploadPayload.size());
-}
-
-int TForm1::ReadNamedFile(const QByteArray& name) {
-    state.uploadPayload.clear();
-    std::optional<QByteArray> bytes = readUploadFile(name);
-    if (!bytes) return 0;
-    state.uploadPayload = std::move(*bytes);
-    return static_cast<int>(state.uploadPayload.size());
 }

@@ -3,6 +3,11 @@
 #include <QByteArrayList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+// The whole contents of a file to upload, named relative to the current folder; nothing for an empty name
+// or a file that opens but cannot be read. A file that cannot be opened is a failure with the reason.
+std::optional<QByteArray> readUploadFile(const QByteArray& name);
 
 // What would keep the upgrade list in the file listPath from running through: the list itself, and each
 // file its lines name, up to the blank line that ends it (names relative to the list's folder). A file

@@ -23,13 +23,18 @@ int listLineCount(const QPlainTextEdit* list) {
     return document->firstBlock().userState() == BlankEntry ? 1 : 0;
 }
 
-QByteArray listLine(const QPlainTextEdit* list, int index) {
-    return toBytes(shownListLine(list, index).replace(ShownCr, QLatin1Char('\r')));
-}
+namespace {
 
+// The entry as the list shows it, a CR as its symbol.
 QString shownListLine(const QPlainTextEdit* list, int index) {
     if (index < 0 || index >= listLineCount(list)) return {};
     return list->document()->findBlockByNumber(index).text();
+}
+
+} // namespace
+
+QByteArray listLine(const QPlainTextEdit* list, int index) {
+    return toBytes(shownListLine(list, index).replace(ShownCr, QLatin1Char('\r')));
 }
 
 void appendListLines(QPlainTextEdit* list, const QByteArrayList& lines) {
@@ -44,11 +49,11 @@ void appendListLines(QPlainTextEdit* list, const QByteArrayList& lines) {
     if (list->document()->isEmpty()) list->document()->firstBlock().setUserState(BlankEntry);
 }
 
-QList<int> linesAfterBlank(const QPlainTextEdit* list, int index) {
-    QList<int> lines;
-    for (int i = index + 1; i < listLineCount(list); ++i)
-        if (!listLine(list, i).isEmpty()) lines << i;
-    return lines;
+QList<int> linesAfterBlank(const QByteArrayList& lines, int index) {
+    QList<int> after;
+    for (int i = index + 1; i < lines.size(); ++i)
+        if (!lines[i].isEmpty()) after << i;
+    return after;
 }
 
 QByteArrayList listFileLines(const QByteArray& text) {

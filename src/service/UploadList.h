@@ -11,12 +11,10 @@ class QPlainTextEdit;
 int listLineCount(const QPlainTextEdit* list);
 // The entry of the given index; the empty text beyond the last one.
 QByteArray listLine(const QPlainTextEdit* list, int index);
-// The entry as the list shows it, for messages: it needs no code page.
-QString shownListLine(const QPlainTextEdit* list, int index);
 // Adds the entries after the last one, blank ones included.
 void appendListLines(QPlainTextEdit* list, const QByteArrayList& lines);
-// The entries after the blank one at index that the upload does not reach, by index.
-QList<int> linesAfterBlank(const QPlainTextEdit* list, int index);
+// The lines after the blank one at index that the upload does not reach, by index.
+QList<int> linesAfterBlank(const QByteArrayList& lines, int index);
 
 // A list file's entries: a line feed ends a line, with or without a CR before it, and does not start another.
 QByteArrayList listFileLines(const QByteArray& text);

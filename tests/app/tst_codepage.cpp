@@ -6,6 +6,7 @@
 #include "core/CodePage.h"
 #include "core/Failure.h"
 #include "files/PhoneBookList.h"
+#include "service/UploadFile.h"
 #include "service/UploadList.h"
 #include "widgets/FieldHint.h"
 #include "widgets/StatusPanels.h"
@@ -267,8 +268,7 @@ private slots:
         file.write("print(1)\r\n");
         file.close();
         type(f.form->List, f.path(name));
-        QCOMPARE(f.form->ReadListedFile(0), 10);
-        QCOMPARE(f.form->state.uploadPayload, QByteArray("print(1)\r\n"));
+        QCOMPARE(readUploadFile(listLine(f.form->List, 0)), std::optional<QByteArray>("print(1)\r\n"));
         QCOMPARE(f.dialogs.errors, QStringList());
     }
 

@@ -327,12 +327,15 @@ void ReceiverTest::uploadPrompt() {
     QFETCH(QStringList, logged);
 
     Fixture f;
-    f.port.drainAfterPolls = 2;
-    if (active) f.form->dialogue.start(Dialogue::Phase::Uploading);
-    f.form->dialogue.uploadActive = active;
-    f.form->dialogue.asendPending = true; // keeps the "OK" of this test from running an upload step
+    f.port.open = true;
     const QByteArray payload = everyByteValue(payloadSize);
-    f.form->state.uploadPayload = payload;
+    QFile script(f.path(QStringLiteral("oru.pyo")));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    QCOMPARE(script.write(payload), payload.size());
+    script.close();
+    if (active) f.form->engine.startUpload({QFile::encodeName(script.fileName())}, 0);
+    f.forgetStartup();
+    f.port.drainAfterPolls = 2;
     f.port.deliver(prompt);
     QList<int> sizes;
     for (const QByteArray& s : f.port.sent)

@@ -15,7 +15,7 @@
 
 // The engine on its own, with no window: it reads a stopped unit back into its record, asks a busy SIM
 // again, stops and runs either module, programs what differs, says how far programming got when the unit
-// goes away, and ends a read-back whose listing cannot be true.
+// goes away, ends a read-back whose listing cannot be true, and uploads a list's files up to its blank line.
 class UnitTest : public QObject {
     Q_OBJECT
 private slots:
@@ -29,6 +29,7 @@ private slots:
     void silenceEndsAPhaseOnlyWhileNothingMoves();
     void aListingThatCannotBeTrueEndsTheReadBack_data();
     void aListingThatCannotBeTrueEndsTheReadBack();
+    void uploadsTheListUpToItsBlankLine();
 };
 
 namespace {
@@ -45,7 +46,7 @@ public:
     int readsDone = 0;
     QByteArrayList notes;
     QByteArrayList unitLines;
-    QByteArrayList confirmedCommands;
+    QStringList uploadWarnings;
     std::optional<Dialogue::Outcome> endedEarly;
     // What the engine said of an early end of programming.
     QString programmingReport;
@@ -57,8 +58,9 @@ public:
     void said(const QByteArray&) override {}
     void handled(const QByteArray&) override {}
     void unitSaid(const QByteArray& line) override { unitLines << line; }
-    void confirmed(const QByteArray& command) override { confirmedCommands << command; }
-    void prompted() override {}
+    void uploadStepped(int) override {}
+    void uploadWaiting() override {}
+    void uploaded(const QString& warning) override { uploadWarnings << warning; }
     void stopped() override { ++stops; }
     void moduleNamed() override { ++namings; }
     void showOperator(const QByteArray& name) override { operatorName = name; }
@@ -360,6 +362,50 @@ void UnitTest::aListingThatCannotBeTrueEndsTheReadBack() {
     // A listing cut short says nothing of the whole unit.
     QVERIFY(!unit.record.known());
     QCOMPARE(port.commands(), (QByteArrayList{"AT#SPN", "AT+CPBR=?", "AT+CPBR=1,40"}));
+}
+
+void UnitTest::uploadsTheListUpToItsBlankLine() {
+    QTemporaryDir dir;
+    const QString folder = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    // Larger than the output buffer, so the script goes in pieces; every byte value, so none is changed.
+    QByteArray script;
+    for (int i = 0; i < 70000; ++i)
+        script += char(i % 256);
+    const QByteArray audio("RIFF\0\r\n>>>", 10);
+    for (const auto& [name, bytes] : {std::pair{"oru.pyo", script}, std::pair{"ring.wav", audio}}) {
+        QFile file(QString::fromLatin1(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    SimulatedUnit sim(unitOptions(true));
+    WatchedSimPort port(sim);
+    Engine engine(port);
+    Unit& unit = engine.unit;
+    QSignalSpy ended(&unit.dialogue, &Dialogue::ended);
+
+    unit.startUpload({"oru.pyo", "ASEND:ring.wav", "RUN:oru.pyo", "", "DEL:old.pyo"}, 100);
+    settle(port);
+    QDir::setCurrent(folder);
+
+    QCOMPARE(engine.failures, QStringList());
+    QCOMPARE(sim.scripts().value("oru.pyo"), script);
+    QCOMPARE(sim.audioFiles().value("ring.wav"), audio);
+    QByteArrayList commands;
+    for (const QByteArray& sent : port.sent)
+        if (sent.startsWith("AT")) commands << sent;
+    QCOMPARE(commands, (QByteArrayList{"AT#WSCRIPT=oru.pyo,70000\r\n", "AT#ASEND=ring.wav,10\r\n", "AT\r\n",
+                                       "AT#ESCRIPT=oru.pyo\r\n"}));
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended.first().at(1).value<Dialogue::Outcome>(), Dialogue::Outcome::Done);
+    // The line after the blank one may have come there by mistake: it is named.
+    const QString unsent =
+        QStringLiteral("the blank line 4 ends the list, so line 5 \"DEL:old.pyo\" was not sent");
+    QVERIFY2(ended.first().at(2).toString().contains(unsent), qPrintable(ended.first().at(2).toString()));
+    QCOMPARE(engine.view.uploadWarnings.size(), 1);
+    QCOMPARE(unit.uploadUnsent(), QList<int>{4});
+    // The module may hold another configuration now.
+    QVERIFY(!unit.record.current());
 }
 
 QTEST_MAIN(UnitTest)

@@ -135,11 +135,11 @@ void UploadTest::progressBarFollowsTheLines() {
     for (int answer = 1; answer <= 2; ++answer) {
         rig.f.say({"OK"});
         QCOMPARE(bar->value(), answer);
-        QCOMPARE(rig.state.uploadIndex, answer);
+        QCOMPARE(rig.dialogue.done(), answer);
     }
     // The last answer ends the upload: no bar stands after it.
     rig.f.say({"OK"});
-    QCOMPARE(rig.state.uploadIndex, 3);
+    QCOMPARE(rig.dialogue.done(), 3);
     QVERIFY(bar->isHidden());
     QCOMPARE(bar->value(), 0);
     QCOMPARE(rig.f.port.commands(), (QByteArrayList{"AT#ESCRIPT=a.pyo", "ATE0", "AT#DSCRIPT=b.pyo"}));
@@ -156,13 +156,13 @@ void UploadTest::audioFileWaitsForItsReportBeforeOk() {
     QCOMPARE(rig.f.port.sent.value(1), "RIFF");
     rig.f.say({"OK", "OK"});
     QCOMPARE(rig.f.port.sent.size(), 2);
-    QCOMPARE(rig.state.uploadIndex, 0);
+    QCOMPARE(rig.dialogue.done(), 0);
     rig.f.say({"#ASENDEV: 0"});
     QCOMPARE(rig.f.port.sent.value(2), "AT\r\n");
     QVERIFY(!rig.dialogue.asendPending);
     rig.f.say({"OK"});
     QCOMPARE(rig.f.port.commands().value(2), "AT#ESCRIPT=oru.pyo");
-    QCOMPARE(rig.state.uploadIndex, 1);
+    QCOMPARE(rig.dialogue.done(), 1);
 }
 
 void UploadTest::payloadsGoOutAsTheBufferDrains_data() {
