@@ -54,7 +54,7 @@ bool sameKey(const QByteArray& line, const QByteArray& name) {
 // The value a fixed entry holds in the window: its edit's text or its parameter string.
 QByteArray held(TForm1& form, int entry) {
     if (const QLineEdit* edit = FixedEntries::edit(form, entry)) return toBytes(edit->text());
-    return *FixedEntries::parameter(form.state, entry);
+    return form.parameters.strings()[entry - FixedEntries::FirstParameter];
 }
 
 QByteArrayList rows(const TForm1& form) {

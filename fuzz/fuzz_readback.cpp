@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto it = expected.fixed.cbegin(); it != expected.fixed.cend(); ++it) {
         const QLineEdit* edit = FixedEntries::edit(form, it.key());
         const QByteArray shown =
-            edit ? toBytes(edit->text()) : *FixedEntries::parameter(form.state, it.key());
+            edit ? toBytes(edit->text()) : form.parameters.strings()[it.key() - FixedEntries::FirstParameter];
         FUZZ_CHECK(fixedEntryHolds(it.key(), shown, it.value()),
                    QStringLiteral("%1 shows \"%2\" for \"%3\"")
                        .arg(QString::fromLatin1(FixedEntries::name(it.key())), printable(shown),

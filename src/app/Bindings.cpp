@@ -80,6 +80,16 @@ void TForm1::bindSettingHandlers() {
                                                                {RelTime2, &F::RelTime2Change}};
     for (const auto& [control, handler] : edits)
         bind(control, &QLineEdit::textChanged, handler);
+    // The settings controls without an interlock write their change into the options as it is.
+    const auto edited = [](F* form) { form->editSettings(); };
+    for (QSlider* volume : {VolMic, VolSpk})
+        bind(volume, &QSlider::valueChanged, edited);
+    for (QAbstractButton* box :
+         std::initializer_list<QAbstractButton*>{NoCall, SendSMS, ClockGSM, TonBeep, TonRing, TonVoice,
+                                                 PortDis, PortEtons, PortESMS, RelSW1, RelSW2, DirectCall})
+        bind(box, &QAbstractButton::toggled, edited);
+    bind(waiting, &QComboBox::currentIndexChanged, edited);
+    bind(WaitBUF, &QComboBox::currentTextChanged, edited);
     for (int i = 0; i < 7; ++i) {
         const int n = i + 1;
         bind(ADMIN[i], &QLineEdit::textChanged, [n](F* form) { form->ADMINChange(n); });

@@ -7,16 +7,7 @@
 
 namespace {
 
-constexpr int Parameters = 4;
-
-std::array<QByteArray, Parameters> shownStrings(TForm1& form) {
-    std::array<QByteArray, Parameters> strings = form.encodedParameters();
-    for (int i = 0; i < Parameters; ++i) {
-        const TForm1::ShownParameter& shown = form.shownParameters[i];
-        if (shown.bytes && shown.shownAs == strings[i]) strings[i] = *shown.bytes;
-    }
-    return strings;
-}
+constexpr int Parameters = ParameterStrings::Count;
 
 // A caption as a sentence reads it: without its mnemonic mark and the blanks around it.
 QString plain(QString caption) {
@@ -32,7 +23,7 @@ Configuration readControls(TForm1& form) {
     Configuration configuration;
     for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry)
         configuration.entry(entry) = toBytes(FixedEntries::edit(form, entry)->text());
-    const std::array<QByteArray, Parameters> strings = shownStrings(form);
+    const std::array<QByteArray, Parameters> strings = form.parameters.shown();
     for (int i = 0; i < Parameters; ++i)
         configuration.entry(FixedEntries::FirstParameter + i) = strings[i];
     for (int row = 0; row < form.PhoneBook1->lineCount(); ++row)
@@ -48,15 +39,14 @@ void showOnControls(TForm1& form, const Configuration& configuration) {
     form.PhoneBook1->clearLines();
     for (const QByteArray& row : configuration.rows)
         form.PhoneBook1->appendLine(row);
-    const std::array<QByteArray, Parameters> shown = shownStrings(form);
+    const std::array<QByteArray, Parameters> shown = form.parameters.shown();
     bool same = true;
     for (int i = 0; i < Parameters; ++i)
         same &= shown[i] == configuration.entry(FixedEntries::FirstParameter + i);
     if (same) return;
     // The decoder reads all four strings at once, so all four are put in place before it runs.
     for (int i = 0; i < Parameters; ++i)
-        form.takeParameter(FixedEntries::FirstParameter + i,
-                           configuration.entry(FixedEntries::FirstParameter + i));
+        form.parameters.take(i, configuration.entry(FixedEntries::FirstParameter + i));
     form.ParamsToControls();
 }
 

@@ -90,10 +90,7 @@ void TForm1::FormCreate() {
     state.detectLine.clear();
     state.memoFilter.clear();
     state.buttonFilter.clear();
-    state.parOru = "4#4#0#0#1#7#2#0";
-    state.parRl1 = "55#1#03#1";
-    state.parRl2 = "66#1#03#1";
-    state.parKey = "2#0";
+    parameters.reset();
     // The unit's defaults are no edits of the user's.
     unsavedEdits->settle();
     LoadORU->setEnabled(false);

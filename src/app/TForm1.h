@@ -3,6 +3,7 @@
 #include "app/SharedState.h"
 #include "config/Configuration.h"
 #include "config/ProgrammingPlan.h"
+#include "config/Settings.h"
 #include "engine/Dialogue.h"
 #include "engine/Unit.h"
 #include "engine/UnitView.h"
@@ -64,13 +65,8 @@ public:
     UnitLine& unit;
     // What the program is doing with the unit, and the flags the receiver's rules share.
     Dialogue& dialogue;
-    // Each parameter string (PARORU, PARRL1, PARRL2, PARKEY) as it last came from the unit or a file, and
-    // what the controls encoded right after showing it: while they encode the same, it stands as it came.
-    struct ShownParameter {
-        std::optional<QByteArray> bytes;
-        QByteArray shownAs;
-    };
-    std::array<ShownParameter, 4> shownParameters;
+    // The parameter strings as the unit or a file gave them, and the options the settings controls show.
+    ParameterStrings parameters;
     // Whether the next programming writes every location, as the full sequence does, whatever the unit
     // is known to hold: the choice in the question before programming, and --full in batch runs.
     bool writeEveryLocation = false;
@@ -182,14 +178,12 @@ public:
     void IMEIClick();
     void InicializaceClick();
 
-    // Settings model: parameter strings, interlocks, filtered edits.
+    // The settings controls show the parameter strings' options (app/SettingsView.cpp): decoding shows
+    // them, and every change of a control is written into them, running its interlock on the way.
     void ParamsToControls();
     void ControlsToParams();
-    // The four strings as the settings controls encode them now.
-    std::array<QByteArray, 4> encodedParameters();
-    // Puts a parameter string from the unit or a file in its place (by its entry number, 24 … 27), to be
-    // decoded by the next ParamsToControls.
-    void takeParameter(int entry, const QByteArray& bytes);
+    void showParameters();
+    void editSettings(const std::function<void(Settings&)>& interlock = {});
     void RelRing1Click();
     void RelRingAll1Click();
     void RelRing2Click();
@@ -542,7 +536,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void decodeParameters();
+    // The settings controls are being set from the options: their changes are no edits.
+    bool m_showingSettings = false;
     void buildFrame();
     void buildButtonsPage();
     void buildModuleButtonsPage();

@@ -1,6 +1,7 @@
 #include "config/ConfigurationChanges.h"
 
 #include "config/ProgrammingPlan.h"
+#include "config/Settings.h"
 #include "core/Bytes.h"
 
 #include <QHash>
@@ -16,10 +17,8 @@ QString change(const QString& what, const QString& before, const QString& after)
     return QStringLiteral("%1: %2 → %3").arg(what, before, after);
 }
 
-// The lengths the decoder reads its fields from.
 int decodedLength(int entry) {
-    static const int lengths[] = {15, 8, 8, 3};
-    return lengths[entry - FixedEntries::FirstParameter];
+    return int(ParameterStrings::Lengths[entry - FixedEntries::FirstParameter]);
 }
 
 void parameterChanges(QStringList& lines, int entry, const QByteArray& before, const QByteArray& after,

@@ -54,19 +54,4 @@ QLineEdit* edit(const TForm1& form, int number) {
     return nullptr;
 }
 
-QByteArray* parameter(SharedState& state, int number) {
-    switch (number - EditCount) {
-    case 1:
-        return &state.parOru;
-    case 2:
-        return &state.parRl1;
-    case 3:
-        return &state.parRl2;
-    case 4:
-        return &state.parKey;
-    default:
-        return nullptr;
-    }
-}
-
 } // namespace FixedEntries

@@ -36,8 +36,8 @@ void TForm1::SaveORUClick() {
     engine.planProgramming(readControls(*this), everyLocation);
     // The parameter strings are those written: the settings controls' encoding, or the string as it came
     // while the controls still show it unchanged.
-    for (int entry = FixedEntries::FirstParameter; entry <= FixedEntries::Count; ++entry)
-        *FixedEntries::parameter(state, entry) = engine.writing.entry(entry);
+    for (int i = 0; i < ParameterStrings::Count; ++i)
+        parameters.take(i, engine.writing.entry(FixedEntries::FirstParameter + i));
 
     DisableControls();
     if (engine.lteModule) {

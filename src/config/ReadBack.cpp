@@ -12,7 +12,7 @@ void TForm1::showListed(const PhonebookEntry& entry) {
         if (QLineEdit* edit = FixedEntries::edit(*this, fixed)) {
             edit->setText(fromBytes(entry.number));
         } else {
-            takeParameter(fixed, entry.number);
+            parameters.take(fixed - FixedEntries::FirstParameter, entry.number);
             ParamsToControls();
         }
     } else if (entry.name == "VER") {

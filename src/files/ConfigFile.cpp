@@ -135,19 +135,27 @@ void TForm1::loadFile(const QString& path) {
     loaded.rows.clear();
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (!lineOf.contains(i)) loaded.rows << lines[i];
-    for (int entry = 1; entry <= FixedEntries::Count; ++entry)
+    for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry)
         if (lineOf[entry] >= 0)
             loaded.entry(entry) = lines[lineOf[entry]].sliced(FixedEntries::name(entry).size() + 1);
-    // A value the decoder cannot read is reported at the first parameter key and stays in its string,
-    // to be saved back as it came.
-    try {
-        showOnControls(*this, loaded);
-    } catch (const Failure& failure) {
-        const auto first = std::find_if(lineOf.begin() + FixedEntries::FirstParameter, lineOf.end(),
-                                        [](qsizetype line) { return line >= 0; });
-        dialogs.reportError(first == lineOf.end()
-                                ? failure.text()
-                                : QStringLiteral("%1: %2").arg(atLine(path, *first), failure.text()));
+    showOnControls(*this, loaded);
+    // A parameter string the file lacks keeps what the window shows; the decoder reads all four once
+    // those the file names are in place. A value it cannot read is reported at the first parameter key
+    // and stays in its string, to be saved back as it came.
+    const auto firstParameter = std::find_if(lineOf.begin() + FixedEntries::FirstParameter, lineOf.end(),
+                                             [](qsizetype line) { return line >= 0; });
+    if (firstParameter != lineOf.end()) {
+        parameters.keepEdits();
+        for (int i = 0; i < ParameterStrings::Count; ++i) {
+            const int entry = FixedEntries::FirstParameter + i;
+            if (lineOf[entry] >= 0)
+                parameters.take(i, lines[lineOf[entry]].sliced(FixedEntries::name(entry).size() + 1));
+        }
+        try {
+            ParamsToControls();
+        } catch (const Failure& failure) {
+            dialogs.reportError(QStringLiteral("%1: %2").arg(atLine(path, *firstParameter), failure.text()));
+        }
     }
     unsavedEdits->settle();
     shownFile = path;

@@ -93,7 +93,7 @@ void CombosTest::decodedWaitingSelectsItsItemOrNone() {
     form.WaitBUF->lineEdit()->selectAll();
     QTest::keyClicks(form.WaitBUF->lineEdit(), QStringLiteral("12"));
     QTest::keyClick(form.WaitBUF->lineEdit(), Qt::Key_Return);
-    form.state.parKey = parKey;
+    form.parameters.take(3, parKey);
     form.run([&] { form.ParamsToControls(); });
     QCOMPARE(form.WaitBUF->count(), 9);
     QCOMPARE(form.WaitBUF->currentIndex(), index);

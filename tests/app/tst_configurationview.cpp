@@ -76,10 +76,10 @@ void ConfigurationViewTest::showThenReadGivesItBack() {
     QCOMPARE(configurationFile(read), configurationFile(configuration));
     QCOMPARE(read, configuration);
 
-    const std::array<QByteArray, 4> encoded = form.encodedParameters();
+    const std::array<QByteArray, 4> encoded = form.parameters.settings.encoded();
     form.run([&] { showOnControls(form, read); });
     QCOMPARE(readControls(form), configuration);
-    QCOMPARE(form.encodedParameters(), encoded);
+    QCOMPARE(form.parameters.settings.encoded(), encoded);
 }
 
 QTEST_MAIN(ConfigurationViewTest)

@@ -160,7 +160,7 @@ void StartupTest::startupSendsEchoOffThenManufacturerQuery() {
     QCOMPARE(form.BVoltage->minimum(), 300);
     QCOMPARE(form.BVoltage->maximum(), 420);
     QCOMPARE(form.BVoltage->value(), 300);
-    QCOMPARE(form.state.parRl1, QByteArray("55#1#03#1"));
+    QCOMPARE(form.parameters.strings()[1], QByteArray("55#1#03#1"));
     QVERIFY(f.dialogs.errors.isEmpty());
 }
 

@@ -42,7 +42,7 @@ void VolumeTest::keysMoveAsTheyPoint() {
     // The parameter string carries the loudness the other way round: 8 - position.
     f.form->ControlsToParams();
     const int field = slider == QLatin1String("VolMic") ? 0 : 2;
-    QCOMPARE(f.form->state.parOru.mid(field, 1), QByteArray::number(8 - to));
+    QCOMPARE(f.form->parameters.strings()[0].mid(field, 1), QByteArray::number(8 - to));
 }
 
 QTEST_MAIN(VolumeTest)

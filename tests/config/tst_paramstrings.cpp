@@ -41,16 +41,13 @@ QString keyboard(TForm1& f) {
     return QStringLiteral("wait '%1' direct %2").arg(f.WaitBUF->currentText(), flag(f.DirectCall));
 }
 
-QByteArrayList strings(const SharedState& s) {
-    return {s.parOru, s.parRl1, s.parRl2, s.parKey};
+QByteArrayList strings(const ParameterStrings& parameters) {
+    return {parameters.strings().begin(), parameters.strings().end()};
 }
 
 void decode(FormFixture& fixture, const QByteArrayList& four) {
-    SharedState& s = fixture.form->state;
-    s.parOru = four[0];
-    s.parRl1 = four[1];
-    s.parRl2 = four[2];
-    s.parKey = four[3];
+    for (int i = 0; i < ParameterStrings::Count; ++i)
+        fixture.form->parameters.take(i, four[i]);
     fixture.form->run([&] { fixture.form->ParamsToControls(); });
 }
 
@@ -197,14 +194,14 @@ void TestParamStrings::decoding() {
     QTEST(relay1(form), "relay1");
     QTEST(relay2(form), "relay2");
     QTEST(keyboard(form), "keyboard");
-    QTEST(strings(form.state), "stored");
+    QTEST(strings(form.parameters), "stored");
     QFETCH(QString, error);
     QCOMPARE(fixture.dialogs.errors.size(), error.isEmpty() ? 0 : 1);
     if (!error.isEmpty())
         QVERIFY2(fixture.dialogs.errors[0].startsWith(error), qPrintable(fixture.dialogs.errors[0]));
 
     form.ControlsToParams();
-    QTEST(strings(form.state), "encoded");
+    QTEST(strings(form.parameters), "encoded");
 }
 
 void TestParamStrings::encoding_data() {
@@ -243,7 +240,7 @@ void TestParamStrings::encoding() {
     FormFixture fixture;
     act(*fixture.form, steps);
     fixture.form->ControlsToParams();
-    QTEST(strings(fixture.form->state), "encoded");
+    QTEST(strings(fixture.form->parameters), "encoded");
     QCOMPARE(fixture.dialogs.errors, QStringList());
 }
 

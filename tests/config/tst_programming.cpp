@@ -43,7 +43,7 @@ QStringList untimed(const QStringList& lines) {
 }
 
 // "23*AT" stands for 23 probes; {PARORU} and the like for the parameter strings as encoded at the start.
-QByteArrayList expand(const QByteArrayList& script, const SharedState& state) {
+QByteArrayList expand(const QByteArrayList& script, const ParameterStrings& parameters) {
     QByteArrayList commands;
     for (QByteArray line : script) {
         if (const qsizetype star = line.indexOf("*AT"); star > 0) {
@@ -51,10 +51,11 @@ QByteArrayList expand(const QByteArrayList& script, const SharedState& state) {
                 commands << "AT";
             continue;
         }
-        line.replace("{PARORU}", state.parOru)
-            .replace("{PARRL1}", state.parRl1)
-            .replace("{PARRL2}", state.parRl2)
-            .replace("{PARKEY}", state.parKey);
+        const std::array<QByteArray, 4>& strings = parameters.strings();
+        line.replace("{PARORU}", strings[0])
+            .replace("{PARRL1}", strings[1])
+            .replace("{PARRL2}", strings[2])
+            .replace("{PARKEY}", strings[3]);
         commands << line;
     }
     return commands;
@@ -140,7 +141,7 @@ void ProgrammingTest::steps() {
     form.run([&] { form.SaveORUClick(); });
     f.answerUntilTheEnd();
     QVERIFY(!form.dialogue.is(Dialogue::Phase::Programming));
-    QCOMPARE(f.port.commands(), expand(sent, form.state));
+    QCOMPARE(f.port.commands(), expand(sent, form.parameters));
     // One 200 ms wait before every write, skip and clear; none at the end.
     QCOMPARE(f.pacer.waits, QList<int>(f.port.sent.size() - 2, 200));
     QVERIFY(f.dialogs.errors.isEmpty());
@@ -304,7 +305,7 @@ void ProgrammingTest::refusesValuesTheUnitWouldCutApart() {
             form.findChild<QComboBox*>(edit.key())->setEditText(edit.value());
     }
     form.PhoneBook1->setText(grid);
-    const QByteArray decoded = form.state.parKey;
+    const QByteArray decoded = form.parameters.strings()[3];
 
     form.run([&] { form.SaveORUClick(); });
     if (report.isEmpty()) {
@@ -320,7 +321,7 @@ void ProgrammingTest::refusesValuesTheUnitWouldCutApart() {
     QVERIFY(!form.dialogue.is(Dialogue::Phase::Programming));
     QVERIFY(form.Buttons->isEnabled() && form.PhoneBook->isEnabled() && form.seting->isEnabled());
     QVERIFY(form.Prubeh->isHidden());
-    QCOMPARE(form.state.parKey, decoded);
+    QCOMPARE(form.parameters.strings()[3], decoded);
 }
 
 void ProgrammingTest::lostPortEndsTheSequence_data() {

@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "TestData.h"
 #include "ViewTexts.h"
 
 #include "config/PhonebookEntry.h"
@@ -22,13 +23,7 @@ private slots:
     void readBackThroughTheReceiver();
 };
 
-namespace {
-
-QByteArray entryLine(int index, const QByteArray& number, const QByteArray& name) {
-    return "+CPBR: " + QByteArray::number(index) + ",\"" + number + "\",129,\"" + name + "\"";
-}
-
-} // namespace
+namespace {} // namespace
 
 void ReadBackTest::parsesEntryLines_data() {
     QTest::addColumn<QByteArray>("line");
@@ -126,16 +121,13 @@ void ReadBackTest::routesEntries() {
     f.asked("AT+CPBR=1,250");
     f.say({entryLine(30, number, name)});
 
-    const QMap<QString, QByteArray*> parameters{{"parOru", &form.state.parOru},
-                                                {"parRl1", &form.state.parRl1},
-                                                {"parRl2", &form.state.parRl2},
-                                                {"parKey", &form.state.parKey}};
+    const QMap<QString, int> parameters{{"parOru", 0}, {"parRl1", 1}, {"parRl2", 2}, {"parKey", 3}};
     if (target.isEmpty()) {
         QCOMPARE(gridLines(form.PhoneBook1), QByteArrayList{name + '=' + number});
         QVERIFY(!form.dialogue.firstEntryPending);
     } else {
         if (parameters.contains(target))
-            QCOMPARE(*parameters[target], number);
+            QCOMPARE(form.parameters.strings()[parameters[target]], number);
         else
             QCOMPARE(form.findChild<QLineEdit*>(target)->text(), QString::fromLatin1(number));
         // A claimed entry leaves the grid to the first entry nobody claims.
@@ -207,7 +199,7 @@ void ReadBackTest::readBackThroughTheReceiver() {
            entryLine(8, "1", "DETECT"), "OK"});
     QCOMPARE(form.ADMIN[0]->text(), QStringLiteral("111"));
     QCOMPARE(form.ALARMON->text(), QStringLiteral("Door open"));
-    QCOMPARE(form.state.parOru, QByteArray("4#6#2#1#0#5#1#3"));
+    QCOMPARE(form.parameters.strings()[0], QByteArray("4#6#2#1#0#5#1#3"));
     QCOMPARE(form.StatusBar1->panelText(4), QStringLiteral(" GSM-TD Ver: 2.14"));
     QCOMPARE(gridLines(form.PhoneBook1), (QByteArrayList{"Alice=+420", "B1-1=555", "C12C=1#1", "DETECT=1"}));
     QCOMPARE(form.TreeButtons->nodeText(0), QByteArray("6:B1-1[555]"));

@@ -1,6 +1,7 @@
 #include "SimFormFixture.h"
 #include "ViewTexts.h"
 
+#include "config/FixedEntries.h"
 #include "files/PhoneBookList.h"
 #include "modules/EntryTree.h"
 #include "widgets/StatusPanels.h"
@@ -116,10 +117,8 @@ void PhasesFlowTest::pendingRereadDoesNotDoubleTheRows() {
     QMultiMap<QByteArray, QByteArray> configured;
     for (const SimEntry& entry : configuredSim())
         configured.insert(entry.name, entry.number);
-    configured.insert("PARORU", form.state.parOru);
-    configured.insert("PARRL1", form.state.parRl1);
-    configured.insert("PARRL2", form.state.parRl2);
-    configured.insert("PARKEY", form.state.parKey);
+    for (int i = 0; i < ParameterStrings::Count; ++i)
+        configured.insert(FixedEntries::name(FixedEntries::FirstParameter + i), form.parameters.strings()[i]);
     QCOMPARE(held, configured);
     QCOMPARE(gridLines(form.PhoneBook1), ConfiguredRows);
 }

@@ -57,8 +57,8 @@ struct Snapshot {
         edits.sort();
         grid = gridLines(form.PhoneBook1);
         form.ControlsToParams();
-        parameters =
-            form.state.parOru + ' ' + form.state.parRl1 + ' ' + form.state.parRl2 + ' ' + form.state.parKey;
+        parameters = form.parameters.strings()[0] + ' ' + form.parameters.strings()[1] + ' ' +
+                     form.parameters.strings()[2] + ' ' + form.parameters.strings()[3];
     }
     bool operator==(const Snapshot&) const = default;
 };
@@ -184,7 +184,7 @@ void ProgrammingFlowTest::saveProgramsTheSimAndReadsItBack() {
     QCOMPARE(f.unit.phonebook(), expected);
 
     // The read-back after programming shows the same configuration.
-    QCOMPARE(form.state.parOru, parOru);
+    QCOMPARE(form.parameters.strings()[0], parOru);
     QCOMPARE(Snapshot(form), before);
     QCOMPARE(nodes(form.TreeButtons), (QByteArrayList{"11:B12-1[555]", "13:B3-1[331]", "12:B3-2[332]"}));
     QCOMPARE(nodes(form.TreeCode), QByteArrayList{"15:C1234C[1#0]"});

@@ -1,6 +1,7 @@
 #include "FormFixture.h"
 
 #include "TestData.h"
+#include "app/ConfigurationView.h"
 #include "config/FixedEntries.h"
 
 #include "core/Bytes.h"
@@ -29,8 +30,8 @@ void load(FormFixture& fixture, const QString& path) {
     fixture.form->Load->click();
 }
 
-QByteArrayList strings(const SharedState& s) {
-    return {s.parOru, s.parRl1, s.parRl2, s.parKey};
+QByteArrayList strings(const ParameterStrings& parameters) {
+    return {parameters.strings().begin(), parameters.strings().end()};
 }
 
 // Every edit the file holds, and the mirrors of the A-button numbers.
@@ -58,6 +59,8 @@ private slots:
     void brokenFileChangesNothing();
     void saveEncodesChangedSettings_data();
     void saveEncodesChangedSettings();
+    void parameterStringsTheFileLacks_data();
+    void parameterStringsTheFileLacks();
 };
 
 void TestConfigFile::saveThenLoadRestoresEverything() {
@@ -72,7 +75,7 @@ void TestConfigFile::saveThenLoadRestoresEverything() {
     a.ALARMOFF->setText(QString());
     const QByteArrayList parameters{"1#7#2#1#0#3#1#9", "3#4#10#0", "0#5#99#1", "9#1"};
     for (int i = 0; i < 4; ++i)
-        a.takeParameter(FixedEntries::FirstParameter + i, parameters[i]);
+        a.parameters.take(i, parameters[i]);
     a.ParamsToControls();
     a.PhoneBook1->setText("Jan=123\r\nADMIN1=999\r\nnote\r\nx=1=2\r\n\xc8\xe1=\xff\r\n");
     const QString path = first.path(QStringLiteral("unit.oru"));
@@ -94,7 +97,7 @@ void TestConfigFile::saveThenLoadRestoresEverything() {
     TForm1& b = *second.form;
     load(second, path);
     QCOMPARE(edits(b), edits(a));
-    QCOMPARE(strings(b.state), strings(a.state));
+    QCOMPARE(strings(b.parameters), strings(a.parameters));
     QCOMPARE(b.PhoneBook1->text(), a.PhoneBook1->text());
     QVERIFY(b.NoCall->isChecked() && b.PortEtons->isChecked() && b.SendSMS->isChecked());
     QVERIFY(b.RelBut1->isChecked() && b.RelSW2->isChecked() && b.RelRingAll2->isChecked());
@@ -183,14 +186,14 @@ void TestConfigFile::keyRules() {
     form.ADMIN[0]->setText(QStringLiteral("111"));
     form.ADMIN[2]->setText(QStringLiteral("333"));
     form.ALARMON->setText(QStringLiteral("on"));
-    form.state.parKey = "3#1";
+    form.parameters.take(3, "3#1");
     const QString path = fixture.path(QStringLiteral("rules.oru"));
     writeFile(path, file);
     load(fixture, path);
     QTEST(form.ADMIN[0]->text(), "admin1");
     QTEST(form.ADMIN[2]->text(), "admin3");
     QTEST(form.ALARMON->text(), "alarmOn");
-    QTEST(form.state.parKey, "parKey");
+    QTEST(form.parameters.strings()[3], "parKey");
     QTEST(form.PhoneBook1->text(), "rows");
     QCOMPARE(fixture.dialogs.errors, QStringList());
     QCOMPARE(fixture.dialogs.problems(), QString());
@@ -207,7 +210,7 @@ void TestConfigFile::undecodableParameterIsReportedOnce() {
     QCOMPARE(fixture.dialogs.errors.size(), 1);
     QVERIFY2(fixture.dialogs.errors[0].startsWith(path + QStringLiteral(", line 1: PARORU")),
              qPrintable(fixture.dialogs.errors[0]));
-    QCOMPARE(strings(form.state), QByteArrayList({"4#4#0#0#1#x#2#0", "3#4#10#0", "0#5#99#1", "9#1"}));
+    QCOMPARE(strings(form.parameters), QByteArrayList({"4#4#0#0#1#x#2#0", "3#4#10#0", "0#5#99#1", "9#1"}));
     QCOMPARE(form.PhoneBook1->text(), QByteArray("Jan=1\r\n"));
 
     const QString saved = fixture.path(QStringLiteral("saved.oru"));
@@ -290,7 +293,7 @@ void TestConfigFile::brokenFileChangesNothing() {
     form.ADMIN[0]->setText(QStringLiteral("111"));
     form.ALARMON->setText(QStringLiteral("on"));
     form.TonBeep->setChecked(true);
-    form.state.parOru = "4#4#0#0#1#1#2#0";
+    form.parameters.take(0, "4#4#0#0#1#1#2#0");
     form.PhoneBook1->setText("Jan=1\r\n");
     const QString path = fixture.path(name);
     if (name == QStringLiteral("fifo.oru"))
@@ -299,12 +302,12 @@ void TestConfigFile::brokenFileChangesNothing() {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     else
         writeFile(path, content);
-    const QByteArrayList before = edits(form) + strings(form.state);
+    const QByteArrayList before = edits(form) + strings(form.parameters);
     load(fixture, path);
     QCOMPARE(fixture.dialogs.errors.size(), 1);
     QVERIFY2(fixture.dialogs.errors[0].contains(path), qPrintable(fixture.dialogs.errors[0]));
     QVERIFY2(fixture.dialogs.errors[0].contains(reason), qPrintable(fixture.dialogs.errors[0]));
-    QCOMPARE(edits(form) + strings(form.state), before);
+    QCOMPARE(edits(form) + strings(form.parameters), before);
     QVERIFY(form.TonBeep->isChecked());
     QCOMPARE(form.PhoneBook1->text(), QByteArray("Jan=1\r\n"));
     QCOMPARE(fixture.dialogs.problems(), QString());
@@ -354,14 +357,14 @@ void TestConfigFile::saveEncodesChangedSettings() {
         QTest::keyClick(form.WaitBUF, Qt::Key_Down);
     if (action.endsWith(QStringLiteral("read"))) {
         came[0] = "4#4#0#0#1#7#2#1";
-        form.takeParameter(FixedEntries::FirstParameter, came[0]);
+        form.parameters.take(0, came[0]);
         form.ParamsToControls();
     }
     if (action.endsWith(QStringLiteral("load"))) load(fixture, loaded);
 
     const QString path = fixture.path(QStringLiteral("saved.oru"));
     save(fixture, path);
-    const std::array<QByteArray, 4> fromControls = form.encodedParameters();
+    const std::array<QByteArray, 4> fromControls = form.parameters.settings.encoded();
     QByteArrayList expected;
     for (int i = 0; i < 4; ++i)
         expected << (encoded[i] ? fromControls[i] : came[i]);
@@ -371,6 +374,67 @@ void TestConfigFile::saveEncodesChangedSettings() {
         saved << line.sliced(line.indexOf('=') + 1).chopped(1);
     QCOMPARE(saved, expected);
     QCOMPARE(fixture.dialogs.errors, QStringList());
+    QCOMPARE(fixture.dialogs.problems(), QString());
+}
+
+void TestConfigFile::parameterStringsTheFileLacks_data() {
+    QTest::addColumn<QByteArrayList>("unit");
+    QTest::addColumn<QByteArray>("time2");
+    QTest::addColumn<QByteArray>("file");
+    // PARORU, PARRL1, PARRL2 and PARKEY as programming would write them.
+    QTest::addColumn<QByteArrayList>("written");
+    const QByteArrayList all{"PARORU=4#4#0#0#1#7#2#0", "PARRL1=5#0#03#0", "PARRL2=6#1#03#1", "PARKEY=2#0"};
+    // Every load decodes all four strings: one that neither the unit nor a file gave decodes from its
+    // start-up text, which gives a relay its fallback (switch, switching on ringing).
+    QTest::newRow("unit without parameters, file with PARORU")
+        << QByteArrayList{"ADMIN1=1"} << QByteArray() << QByteArray("PARORU=4#4#0#0#1#7#2#0\r\n")
+        << QByteArrayList{"4#4#0#0#1#7#2#0", "5#1#03#1", "6#1#03#1", "2#0"};
+    QTest::newRow("unit with PARORU and PARRL1, file with PARORU")
+        << QByteArrayList{"PARORU=4#4#1#0#1#7#2#0", "PARRL1=5#0#07#0"} << QByteArray()
+        << QByteArray("PARORU=4#4#0#0#1#7#2#0\r\n")
+        << QByteArrayList{"4#4#0#0#1#7#2#0", "5#0#07#0", "6#1#03#1", "2#0"};
+    // A key the file lacks keeps what the window shows.
+    QTest::newRow("unit with all four, file with PARKEY")
+        << all << QByteArray() << QByteArray("PARKEY=3#1\r\n")
+        << QByteArrayList{"4#4#0#0#1#7#2#0", "5#0#03#0", "6#1#03#1", "3#1"};
+    QTest::newRow("an edit of a string the file lacks")
+        << all << QByteArray("09") << QByteArray("PARKEY=3#1\r\n")
+        << QByteArrayList{"4#4#0#0#1#7#2#0", "5#0#03#0", "6#1#09#1", "3#1"};
+    QTest::newRow("a file without parameter strings")
+        << all << QByteArray("09") << QByteArray("ADMIN1=5\r\n")
+        << QByteArrayList{"4#4#0#0#1#7#2#0", "5#0#03#0", "6#1#09#1", "2#0"};
+    // Read alone, PARRL1 decodes PARORU from its start-up text.
+    QTest::newRow("unit with PARRL1 only, no file")
+        << QByteArrayList{"PARRL1=5#1#03#1"} << QByteArray() << QByteArray()
+        << QByteArrayList{"4#4#0#0#1#7#2#2", "5#1#03#1", "6#1#03#1", "2#0"};
+}
+
+void TestConfigFile::parameterStringsTheFileLacks() {
+    QFETCH(QByteArrayList, unit);
+    QFETCH(QByteArray, time2);
+    QFETCH(QByteArray, file);
+    FormFixture fixture;
+    TForm1& form = *fixture.form;
+    form.ResetEntryView();
+    fixture.asked("AT+CPBR=1,250");
+    QByteArrayList listing;
+    for (const QByteArray& entry : unit) {
+        const qsizetype equals = entry.indexOf('=');
+        listing << entryLine(int(listing.size()) + 1, entry.mid(equals + 1), entry.left(equals));
+    }
+    fixture.say(listing);
+    // The user sets relay 2's switching time.
+    if (!time2.isEmpty()) form.RelTime2->setText(QString::fromLatin1(time2));
+    if (!file.isEmpty()) {
+        const QString path = fixture.path(QStringLiteral("site.oru"));
+        writeFile(path, file);
+        load(fixture, path);
+    }
+    const Configuration shown = readControls(form);
+    QByteArrayList written;
+    for (int entry = FixedEntries::FirstParameter; entry <= FixedEntries::Count; ++entry)
+        written << shown.entry(entry);
+    QTEST(written, "written");
     QCOMPARE(fixture.dialogs.problems(), QString());
 }
 

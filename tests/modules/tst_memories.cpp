@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "TestData.h"
 
 #include "files/PhoneBookList.h"
 #include "modules/EntryTree.h"
@@ -68,10 +69,6 @@ void listNumbers(const Panel& panel, int count) {
     for (int position = 1; position <= count; ++position)
         panel.numbers->addNode(QByteArray::number(30 + position) + ':' + panel.letter + "25-" +
                                QByteArray::number(position) + "[55" + QByteArray::number(position) + ']');
-}
-
-QByteArray entryLine(int index, const QByteArray& number, const QByteArray& name) {
-    return "+CPBR: " + QByteArray::number(index) + ",\"" + number + "\",129,\"" + name + "\"";
 }
 
 } // namespace

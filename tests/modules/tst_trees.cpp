@@ -1,4 +1,5 @@
 #include "FormFixture.h"
+#include "TestData.h"
 #include "ViewTexts.h"
 
 #include "modules/EntryTree.h"
@@ -31,10 +32,6 @@ private slots:
 };
 
 namespace {
-
-QByteArray entryLine(int index, const QByteArray& number, const QByteArray& name) {
-    return "+CPBR: " + QByteArray::number(index) + ",\"" + number + "\",129,\"" + name + "\"";
-}
 
 // A window after start-up, ready for a fresh read-back, with its start-up traffic forgotten.
 struct Fixture : FormFixture {

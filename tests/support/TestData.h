@@ -13,6 +13,11 @@ inline QByteArray everyByteValue(qsizetype size) {
     return bytes;
 }
 
+// The unit's listing of one SIM location.
+inline QByteArray entryLine(int index, const QByteArray& number, const QByteArray& name) {
+    return "+CPBR: " + QByteArray::number(index) + ",\"" + number + "\",129,\"" + name + "\"";
+}
+
 // Writes a test's file whole; the test fails where it cannot.
 inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);

@@ -2,91 +2,76 @@
 #include "config/FilteredEdit.h"
 #include "config/Filters.h"
 
-// Interlocks: a relay switches on ringing only as a plain switch with incoming calls left ringing
-// (NoCall); the two ringing boxes of one relay exclude each other.
+// The settings controls write every change into the options, whose interlocks the handlers run: a relay
+// switches on ringing only as a plain switch with incoming calls left ringing (NoCall); the two ringing
+// boxes of one relay exclude each other.
 
 void TForm1::RelRing1Click() {
-    if (!RelRing1->isChecked()) return;
-    NoCall->setChecked(true);
-    RelSW1->setChecked(true);
-    RelRingAll1->setChecked(false);
+    editSettings([](Settings& s) { s.setRing(0, s.relays[0].ring); });
 }
 
 void TForm1::RelRingAll1Click() {
-    if (!RelRingAll1->isChecked()) return;
-    NoCall->setChecked(true);
-    RelSW1->setChecked(true);
-    RelRing1->setChecked(false);
+    editSettings([](Settings& s) { s.setRingAll(0, s.relays[0].ringAll); });
 }
 
 void TForm1::RelRing2Click() {
-    if (!RelRing2->isChecked()) return;
-    NoCall->setChecked(true);
-    RelSW2->setChecked(true);
-    RelRingAll2->setChecked(false);
+    editSettings([](Settings& s) { s.setRing(1, s.relays[1].ring); });
 }
 
 void TForm1::RelRingAll2Click() {
-    if (!RelRingAll2->isChecked()) return;
-    NoCall->setChecked(true);
-    RelSW2->setChecked(true);
-    RelRing2->setChecked(false);
+    editSettings([](Settings& s) { s.setRingAll(1, s.relays[1].ringAll); });
 }
 
-// Hanging up calls rules out switching on SIM ringing; switching on all ringing stays as it is.
+// The radio handlers run only when their radio becomes checked.
 void TForm1::SIMCallClick() {
-    if (NoCall->isChecked()) return;
-    RelRing1->setChecked(false);
-    RelRing2->setChecked(false);
+    editSettings([](Settings& s) { s.setHangUp(1); });
 }
 
 void TForm1::AllCallClick() {
-    SIMCallClick();
+    editSettings([](Settings& s) { s.setHangUp(2); });
 }
 
-// Any relay function other than "switch" clears that relay's ringing boxes. The radio handlers run
-// only when their radio becomes checked.
 void TForm1::RelSMS1Click() {
-    RelRing1->setChecked(false);
-    RelRingAll1->setChecked(false);
+    editSettings([](Settings& s) { s.setFunction(0, 0); });
 }
-
 void TForm1::RelCam1Click() {
-    RelSMS1Click();
+    editSettings([](Settings& s) { s.setFunction(0, 2); });
 }
 void TForm1::RelLi1Click() {
-    RelSMS1Click();
+    editSettings([](Settings& s) { s.setFunction(0, 3); });
 }
 void TForm1::RelBut1Click() {
-    RelSMS1Click();
+    editSettings([](Settings& s) { s.setFunction(0, 4); });
 }
 
 void TForm1::RelSMS2Click() {
-    RelRing2->setChecked(false);
-    RelRingAll2->setChecked(false);
+    editSettings([](Settings& s) { s.setFunction(1, 0); });
 }
-
 void TForm1::RelCam2Click() {
-    RelSMS2Click();
+    editSettings([](Settings& s) { s.setFunction(1, 2); });
 }
 void TForm1::RelLi2Click() {
-    RelSMS2Click();
+    editSettings([](Settings& s) { s.setFunction(1, 3); });
 }
 void TForm1::RelBut2Click() {
-    RelSMS2Click();
+    editSettings([](Settings& s) { s.setFunction(1, 4); });
 }
 
 void TForm1::RelCode1Change() {
     filterEdit(RelCode1, FilterCode);
+    editSettings();
 }
 void TForm1::RelCode2Change() {
     filterEdit(RelCode2, FilterCode);
+    editSettings();
 }
 void TForm1::RelTime1Change() {
     filterEdit(RelTime1, FilterTime);
+    editSettings();
 }
 void TForm1::RelTime2Change() {
     filterEdit(RelTime2, FilterTime);
+    editSettings();
 }
 
 void TForm1::ADMINChange(int n) {
