@@ -7,7 +7,7 @@
 #include "core/Failure.h"
 #include "files/ConfigFile.h"
 #include "files/PhoneBookList.h"
-#include "files/UnsavedEdits.h"
+#include "app/UnsavedEdits.h"
 
 #include <utility>
 
@@ -53,7 +53,7 @@ bool sameKey(const QByteArray& line, const QByteArray& name) {
 
 // The value a fixed entry holds in the window: its edit's text or its parameter string.
 QByteArray held(TForm1& form, int entry) {
-    if (const QLineEdit* edit = FixedEntries::edit(form, entry)) return toBytes(edit->text());
+    if (const QLineEdit* edit = entryEdit(form, entry)) return toBytes(edit->text());
     return form.parameters.strings()[entry - FixedEntries::FirstParameter];
 }
 
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray name = FixedEntries::name(entry);
         for (qsizetype i = 0; i < lines.size() && firstLine[entry] < 0; ++i)
             if (sameKey(lines[i], name)) firstLine[entry] = i;
-        const QLineEdit* edit = FixedEntries::edit(form, entry);
+        const QLineEdit* edit = entryEdit(form, entry);
         if (edit && firstLine[entry] >= 0 &&
             lines[firstLine[entry]].size() - name.size() - 1 > edit->maxLength())
             tooLong = true;

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                Dialogue::describe(form.dialogue.phase()));
     FUZZ_CHECK(form.readBack->locations() == expected.unit, QStringLiteral("the unit's record"));
     for (auto it = expected.fixed.cbegin(); it != expected.fixed.cend(); ++it) {
-        const QLineEdit* edit = FixedEntries::edit(form, it.key());
+        const QLineEdit* edit = entryEdit(form, it.key());
         const QByteArray shown =
             edit ? toBytes(edit->text()) : form.parameters.strings()[it.key() - FixedEntries::FirstParameter];
         FUZZ_CHECK(fixedEntryHolds(it.key(), shown, it.value()),

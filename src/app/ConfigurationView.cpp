@@ -19,10 +19,19 @@ QString plain(QString caption) {
 
 } // namespace
 
+QLineEdit* entryEdit(const TForm1& form, int number) {
+    if (number <= 7) return form.ADMIN.at(number - 1);
+    if (number <= 14) return form.ABUTTON.at(number - 8);
+    if (number <= 21) return form.BBUTTON.at(number - 15);
+    if (number == 22) return form.ALARMON;
+    if (number == 23) return form.ALARMOFF;
+    return nullptr;
+}
+
 Configuration readControls(TForm1& form) {
     Configuration configuration;
     for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry)
-        configuration.entry(entry) = toBytes(FixedEntries::edit(form, entry)->text());
+        configuration.entry(entry) = toBytes(entryEdit(form, entry)->text());
     const std::array<QByteArray, Parameters> strings = form.parameters.shown();
     for (int i = 0; i < Parameters; ++i)
         configuration.entry(FixedEntries::FirstParameter + i) = strings[i];
@@ -35,7 +44,7 @@ Configuration readControls(TForm1& form) {
 void showOnControls(TForm1& form, const Configuration& configuration) {
     // Each edit's own handler filters a number and fills an ABUTTON edit's twin.
     for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry)
-        FixedEntries::edit(form, entry)->setText(fromBytes(configuration.entry(entry)));
+        entryEdit(form, entry)->setText(fromBytes(configuration.entry(entry)));
     form.PhoneBook1->clearLines();
     for (const QByteArray& row : configuration.rows)
         form.PhoneBook1->appendLine(row);

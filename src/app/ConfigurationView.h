@@ -4,7 +4,11 @@
 
 #include <QStringList>
 
+class QLineEdit;
 class TForm1;
+
+// The edit that shows a fixed entry (1 … 23); null for a parameter string.
+QLineEdit* entryEdit(const TForm1& form, int number);
 
 // The only two moves between the configuration value and the window's controls; each undoes the other.
 

@@ -1,5 +1,5 @@
 #include "app/TForm1.h"
-#include "files/UnsavedEdits.h"
+#include "app/UnsavedEdits.h"
 
 #include <QEvent>
 #include <QFileInfo>

@@ -1,12 +1,8 @@
 #include "config/FixedEntries.h"
 
-#include "app/TForm1.h"
-
 #include <QHash>
 
 namespace {
-
-constexpr int EditCount = 23;
 
 QList<QByteArray> makeNames() {
     QList<QByteArray> names;
@@ -43,15 +39,6 @@ int numberOf(const QByteArray& name) {
         return map;
     }();
     return numbers.value(name, 0);
-}
-
-QLineEdit* edit(const TForm1& form, int number) {
-    if (number <= 7) return form.ADMIN.at(number - 1);
-    if (number <= 14) return form.ABUTTON.at(number - 8);
-    if (number <= 21) return form.BBUTTON.at(number - 15);
-    if (number == 22) return form.ALARMON;
-    if (number == EditCount) return form.ALARMOFF;
-    return nullptr;
 }
 
 } // namespace FixedEntries

@@ -2,9 +2,6 @@
 
 #include <QByteArray>
 
-class QLineEdit;
-class TForm1;
-
 // The named settings entries of the SIM phonebook, numbered 1 … 27 in the order the programming sequence
 // writes them: ADMIN1 … ADMIN7, ABUTTON1 … ABUTTON7, BBUTTON1 … BBUTTON7, ALARMON and ALARMOFF, each shown
 // by the edit of the same name, then the parameter strings PARORU, PARRL1, PARRL2 and PARKEY.
@@ -17,7 +14,5 @@ constexpr int FirstParameter = 24;
 QByteArray name(int number);
 // The number of the entry with this name; 0 for every other name.
 int numberOf(const QByteArray& name);
-// The edit that shows the entry; null for a parameter string.
-QLineEdit* edit(const TForm1& form, int number);
 
 } // namespace FixedEntries

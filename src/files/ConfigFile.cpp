@@ -1,13 +1,11 @@
 #include "files/ConfigFile.h"
 
-#include "app/ConfigurationView.h"
-#include "app/TForm1.h"
+#include "config/Configuration.h"
 #include "config/FixedEntries.h"
 #include "core/Bytes.h"
 #include "core/Failure.h"
 #include "core/WholeFile.h"
 #include "files/PhoneBookList.h"
-#include "files/UnsavedEdits.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -17,8 +15,6 @@
 // texts and the parameter strings under fixed keys, in a fixed order; the phone-book rows follow.
 
 namespace {
-
-const QString OruFilter = QStringLiteral("ORU files (*.oru)|*.oru");
 
 bool isControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -37,10 +33,6 @@ QByteArray keyOf(const QByteArray& line) {
 [[noreturn]] void refuse(const QString& path, const QString& reason) {
     throw Failure(
         QStringLiteral("%1 is not a configuration file: %2").arg(QDir::toNativeSeparators(path), reason));
-}
-
-QString atLine(const QString& path, qsizetype index) {
-    return QStringLiteral("%1, line %2").arg(QDir::toNativeSeparators(path)).arg(index + 1);
 }
 
 constexpr QByteArrayView Utf8Mark("\xEF\xBB\xBF");
@@ -65,6 +57,10 @@ QByteArray fromUtf8(const QString& path, const QByteArray& utf8) {
 }
 
 } // namespace
+
+QString atLine(const QString& path, qsizetype index) {
+    return QStringLiteral("%1, line %2").arg(QDir::toNativeSeparators(path)).arg(index + 1);
+}
 
 QByteArray readConfiguration(const QString& path) {
     QByteArray text = readWholeFile(path);
@@ -92,73 +88,23 @@ QByteArray configurationFile(const Configuration& configuration) {
     return text;
 }
 
-void TForm1::SaveClick() {
-    const QString path = dialogs.saveFileName(OruFilter);
-    if (path.isEmpty()) return;
-    writeWholeFile(path, configurationFile(readControls(*this)));
-    unsavedEdits->settle();
-    shownFile = path;
-    refreshTitle();
-    showResult(QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path)));
-}
-
-// The whole file is checked before anything changes. Every line becomes a phone-book row, except the
-// first line of each fixed key (letter case ignored), whose value is put in place. A key missing from
-// the file leaves its edit or string as it was.
-void TForm1::LoadClick() {
-    PhoneBook1->setCurrentLine(0);
-    const QString path = dialogs.openFileName(OruFilter, QString());
-    if (path.isEmpty()) return;
-    loadFile(path);
-}
-
-void TForm1::loadFile(const QString& path) {
-    const QByteArrayList lines = textLines(readConfiguration(path));
-
-    QList<qsizetype> lineOf(FixedEntries::Count + 1, -1);
+ConfigurationLines::ConfigurationLines(const QByteArray& text) : lines(textLines(text)) {
+    lineOf.fill(-1);
     for (int entry = 1; entry <= FixedEntries::Count; ++entry) {
         const QByteArray name = FixedEntries::name(entry);
         for (qsizetype i = 0; i < lines.size() && lineOf[entry] < 0; ++i)
             if (isKeyLine(lines[i]) && keyOf(lines[i]).compare(name, Qt::CaseInsensitive) == 0)
                 lineOf[entry] = i;
-        const QLineEdit* edit = FixedEntries::edit(*this, entry);
-        if (lineOf[entry] < 0 || !edit) continue;
-        // Cut to the edit's length, the value would be saved and programmed shortened.
-        const QByteArray value = lines[lineOf[entry]].sliced(name.size() + 1);
-        if (value.size() > edit->maxLength())
-            throw Failure(QStringLiteral("%1: the value of %2 is longer than its %3 characters")
-                              .arg(atLine(path, lineOf[entry]), fromBytes(name))
-                              .arg(edit->maxLength()));
     }
+}
 
-    Configuration loaded = readControls(*this);
-    loaded.rows.clear();
+QByteArray ConfigurationLines::value(int entry) const {
+    return lines[lineOf[entry]].sliced(FixedEntries::name(entry).size() + 1);
+}
+
+QByteArrayList ConfigurationLines::rows() const {
+    QByteArrayList rows;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        if (!lineOf.contains(i)) loaded.rows << lines[i];
-    for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry)
-        if (lineOf[entry] >= 0)
-            loaded.entry(entry) = lines[lineOf[entry]].sliced(FixedEntries::name(entry).size() + 1);
-    showOnControls(*this, loaded);
-    // A parameter string the file lacks keeps what the window shows; the decoder reads all four once
-    // those the file names are in place. A value it cannot read is reported at the first parameter key
-    // and stays in its string, to be saved back as it came.
-    const auto firstParameter = std::find_if(lineOf.begin() + FixedEntries::FirstParameter, lineOf.end(),
-                                             [](qsizetype line) { return line >= 0; });
-    if (firstParameter != lineOf.end()) {
-        parameters.keepEdits();
-        for (int i = 0; i < ParameterStrings::Count; ++i) {
-            const int entry = FixedEntries::FirstParameter + i;
-            if (lineOf[entry] >= 0)
-                parameters.take(i, lines[lineOf[entry]].sliced(FixedEntries::name(entry).size() + 1));
-        }
-        try {
-            ParamsToControls();
-        } catch (const Failure& failure) {
-            dialogs.reportError(QStringLiteral("%1: %2").arg(atLine(path, *firstParameter), failure.text()));
-        }
-    }
-    unsavedEdits->settle();
-    shownFile = path;
-    refreshTitle();
-    showResult(QStringLiteral("Loaded %1").arg(QDir::toNativeSeparators(path)));
+        if (std::find(lineOf.begin(), lineOf.end(), i) == lineOf.end()) rows << lines[i];
+    return rows;
 }

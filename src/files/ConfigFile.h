@@ -1,7 +1,11 @@
 #pragma once
 
+#include "config/FixedEntries.h"
+
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
+#include <array>
 
 struct Configuration;
 
@@ -15,3 +19,22 @@ QByteArray readConfiguration(const QString& path);
 // The configuration file of a configuration: the 27 fixed entries under their keys, then the rows, each
 // line ended by CR LF.
 QByteArray configurationFile(const Configuration& configuration);
+
+// A configuration file's lines taken apart: the first line of each fixed key (letter case ignored) holds
+// that entry's value; every other line is a phone-book row.
+struct ConfigurationLines {
+    explicit ConfigurationLines(const QByteArray& text);
+    // Whether the file names the entry (1 … 27).
+    bool holds(int entry) const { return lineOf[entry] >= 0; }
+    // The value the file gives the entry it holds.
+    QByteArray value(int entry) const;
+    // The lines that are no fixed entry's, in order.
+    QByteArrayList rows() const;
+
+    QByteArrayList lines;
+    // By entry number, the index of its line; -1 where the file lacks it.
+    std::array<qsizetype, FixedEntries::Count + 1> lineOf;
+};
+
+// A place in a file, for messages: its path and the line of that index.
+QString atLine(const QString& path, qsizetype index);

@@ -1,4 +1,4 @@
-#include "modules/NumberPanel.h"
+#include "app/NumberPanel.h"
 
 #include "app/TForm1.h"
 #include "core/Bytes.h"

@@ -1,4 +1,4 @@
-#include "modules/ModuleWrite.h"
+#include "app/ModuleWrite.h"
 
 #include "app/TForm1.h"
 #include "comm/SerialPort.h"

@@ -1,3 +1,4 @@
+#include "app/ModuleWrite.h"
 #include "app/TForm1.h"
 #include "config/FilteredEdit.h"
 #include "config/Filters.h"
@@ -5,7 +6,6 @@
 #include "core/Bytes.h"
 #include "core/UserDialogs.h"
 #include "modules/EntryTree.h"
-#include "modules/ModuleWrite.h"
 
 #include <variant>
 #include <vector>

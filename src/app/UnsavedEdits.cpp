@@ -1,4 +1,4 @@
-#include "files/UnsavedEdits.h"
+#include "app/UnsavedEdits.h"
 
 #include "app/ConfigurationView.h"
 #include "app/TForm1.h"

@@ -1,3 +1,4 @@
+#include "app/ConfigurationView.h"
 #include "app/TForm1.h"
 #include "config/FixedEntries.h"
 #include "config/PhonebookEntry.h"
@@ -9,7 +10,7 @@ void TForm1::showListed(const PhonebookEntry& entry) {
     PlaceModuleEntry(entry.index, entry.number, entry.name);
 
     if (const int fixed = FixedEntries::numberOf(entry.name)) {
-        if (QLineEdit* edit = FixedEntries::edit(*this, fixed)) {
+        if (QLineEdit* edit = entryEdit(*this, fixed)) {
             edit->setText(fromBytes(entry.number));
         } else {
             parameters.take(fixed - FixedEntries::FirstParameter, entry.number);

@@ -1,3 +1,5 @@
+#include "app/ModuleWrite.h"
+#include "app/NumberPanel.h"
 #include "app/TForm1.h"
 #include "comm/SerialPort.h"
 #include "config/FilteredEdit.h"
@@ -6,8 +8,6 @@
 #include "core/Pacer.h"
 #include "files/PhoneBookList.h"
 #include "modules/EntryTree.h"
-#include "modules/ModuleWrite.h"
-#include "modules/NumberPanel.h"
 #include "widgets/Bar.h"
 
 namespace {

@@ -1,0 +1,79 @@
+#include "app/ConfigurationView.h"
+#include "app/TForm1.h"
+#include "app/UnsavedEdits.h"
+#include "config/FixedEntries.h"
+#include "core/Bytes.h"
+#include "core/Failure.h"
+#include "core/UserDialogs.h"
+#include "core/WholeFile.h"
+#include "files/ConfigFile.h"
+#include "files/PhoneBookList.h"
+
+#include <QDir>
+#include <algorithm>
+
+// The window's configuration files: saved as the window shows the configuration, loaded into it.
+
+namespace {
+
+const QString OruFilter = QStringLiteral("ORU files (*.oru)|*.oru");
+
+} // namespace
+
+void TForm1::SaveClick() {
+    const QString path = dialogs.saveFileName(OruFilter);
+    if (path.isEmpty()) return;
+    writeWholeFile(path, configurationFile(readControls(*this)));
+    unsavedEdits->settle();
+    shownFile = path;
+    refreshTitle();
+    showResult(QStringLiteral("Saved to %1").arg(QDir::toNativeSeparators(path)));
+}
+
+// The whole file is checked before anything changes. Every line becomes a phone-book row, except the
+// first line of each fixed key (letter case ignored), whose value is put in place. A key missing from
+// the file leaves its edit or string as it was.
+void TForm1::LoadClick() {
+    PhoneBook1->setCurrentLine(0);
+    const QString path = dialogs.openFileName(OruFilter, QString());
+    if (path.isEmpty()) return;
+    loadFile(path);
+}
+
+void TForm1::loadFile(const QString& path) {
+    const ConfigurationLines file(readConfiguration(path));
+    for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry) {
+        const QLineEdit* edit = entryEdit(*this, entry);
+        // Cut to the edit's length, the value would be saved and programmed shortened.
+        if (file.holds(entry) && file.value(entry).size() > edit->maxLength())
+            throw Failure(QStringLiteral("%1: the value of %2 is longer than its %3 characters")
+                              .arg(atLine(path, file.lineOf[entry]), fromBytes(FixedEntries::name(entry)))
+                              .arg(edit->maxLength()));
+    }
+
+    Configuration loaded = readControls(*this);
+    loaded.rows = file.rows();
+    for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry)
+        if (file.holds(entry)) loaded.entry(entry) = file.value(entry);
+    showOnControls(*this, loaded);
+    // A parameter string the file lacks keeps what the window shows; the decoder reads all four once
+    // those the file names are in place. A value it cannot read is reported at the first parameter key
+    // and stays in its string, to be saved back as it came.
+    const auto firstParameter = std::find_if(file.lineOf.begin() + FixedEntries::FirstParameter,
+                                             file.lineOf.end(), [](qsizetype line) { return line >= 0; });
+    if (firstParameter != file.lineOf.end()) {
+        parameters.keepEdits();
+        for (int i = 0; i < ParameterStrings::Count; ++i)
+            if (file.holds(FixedEntries::FirstParameter + i))
+                parameters.take(i, file.value(FixedEntries::FirstParameter + i));
+        try {
+            ParamsToControls();
+        } catch (const Failure& failure) {
+            dialogs.reportError(QStringLiteral("%1: %2").arg(atLine(path, *firstParameter), failure.text()));
+        }
+    }
+    unsavedEdits->settle();
+    shownFile = path;
+    refreshTitle();
+    showResult(QStringLiteral("Loaded %1").arg(QDir::toNativeSeparators(path)));
+}
