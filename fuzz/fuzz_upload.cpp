@@ -1,26 +1,29 @@
-#include "FormFixture.h"
+#include "EngineFixture.h"
 #include "FuzzSupport.h"
+#include "TestPort.h"
 
 #include "core/Bytes.h"
+#include "service/UploadFile.h"
 #include "service/UploadList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <sys/stat.h>
 
-// The upgrade list and the upload of what it names. The input is a list file, loaded by Load List in a
-// folder that holds a script, an audio file with every kind of byte, an empty file, a folder and a FIFO.
-// - The list holds the file's lines exactly: a line ends at LF, with or without a CR before it; a last
-//   line without LF counts; a CR anywhere else is part of its line.
-// - Upgrade, against a unit that answers every command as it should, sends for each line exactly the
-//   command its kind asks for, followed by the named file's bytes exactly where the unit asks for data.
-// - The whole list is checked before its first line goes: an empty list, one that starts with a blank line,
-//   or one naming, before its first blank line, a file that is no regular file, cannot be read or is empty,
-//   sends nothing and is reported once.
-// - Otherwise the upload ends done at a blank line or the list's end. Nothing is sent after; a blank line
-//   before other lines names them in one report.
+// The upgrade list and the engine's upload of what it names. The input is a list file in a folder that
+// holds a script, an audio file with every kind of byte, an empty file, a folder and a FIFO.
+// - The list's lines are the file's exactly: a line ends at LF, with or without a CR before it; a last line
+//   without LF counts; a CR anywhere else is part of its line.
+// - The list's check finds every list that cannot run through: an empty one, one that starts with a blank
+//   line, or one naming, before its first blank line, a file that is no regular file, cannot be read or is
+//   empty.
+// - Otherwise the upload, against a unit that answers every command as it should, sends for each line
+//   exactly the command its kind asks for, followed by the named file's bytes exactly where the unit asks
+//   for data, and ends done at a blank line or the list's end. Nothing is sent after; a blank line before
+//   other lines names them in one warning.
 
 namespace {
 
@@ -83,72 +86,67 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     startApplication();
     const WorkingFolderKept folder;
     const QByteArray input = inputBytes(data, size);
-    FormFixture f;
-    TForm1& form = *f.form;
-    writeTargetFile(f.path(QStringLiteral("oru.pyo")), Script);
-    writeTargetFile(f.path(QStringLiteral("tone.wav")), Tone);
-    writeTargetFile(f.path(QStringLiteral("empty.pyo")), {});
-    QDir(f.dir.path()).mkdir(QStringLiteral("folder.pyo"));
-    mkfifo(QFile::encodeName(f.path(QStringLiteral("fifo.pyo"))).constData(), 0600);
-    const QString listPath = f.path(QStringLiteral("upgrade.ifo"));
-    writeTargetFile(listPath, input);
+    const QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    writeTargetFile(QStringLiteral("oru.pyo"), Script);
+    writeTargetFile(QStringLiteral("tone.wav"), Tone);
+    writeTargetFile(QStringLiteral("empty.pyo"), {});
+    QDir().mkdir(QStringLiteral("folder.pyo"));
+    mkfifo("fifo.pyo", 0600);
 
-    f.dialogs.openAnswers << listPath;
-    form.run([&] { form.LoadListClick(); });
-    const QByteArrayList lines = listLines(input);
-    QByteArrayList listed;
-    for (int i = 0; i < listLineCount(form.List); ++i)
-        listed << listLine(form.List, i);
-    FUZZ_CHECK(f.dialogs.errors.isEmpty() && listed == lines,
-               QStringLiteral("the list holds \"%1\", the file \"%2\"")
-                   .arg(printable(listed.join('|')), printable(lines.join('|'))));
-
-    f.forgetStartup();
-    form.run([&] { form.UpgradeClick(); });
+    const QByteArrayList lines = listFileLines(input);
+    FUZZ_CHECK(lines == listLines(input), QStringLiteral("the list holds \"%1\", the file \"%2\"")
+                                              .arg(printable(lines.join('|')), printable(input)));
     bool refused = lines.isEmpty() || lines[0].isEmpty();
     for (qsizetype i = 0; i < lines.size() && !lines[i].isEmpty(); ++i)
         refused = refused || stepFor(lines[i]).fails;
-    if (refused) {
-        FUZZ_CHECK(f.port.sent.isEmpty() && f.dialogs.errors.size() == 1 &&
-                       form.dialogue.is(Dialogue::Phase::Idle),
-                   QStringLiteral("a list that cannot run through: sent \"%1\", reported \"%2\"")
-                       .arg(printable(f.port.sent.join('|')), f.dialogs.errors.join(QLatin1Char('\n'))));
-        return 0;
-    }
+    const bool checked =
+        lines.isEmpty() || lines[0].isEmpty() || !uploadLinesProblems(lines, dir.path(), {}).isEmpty();
+    FUZZ_CHECK(checked == refused, QStringLiteral("the check %1 a list that %2 run through")
+                                       .arg(checked ? QStringLiteral("refuses") : QStringLiteral("passes"),
+                                            refused ? QStringLiteral("cannot") : QStringLiteral("can")));
+    if (refused) return 0;
+
+    TestPort port;
+    port.open = true;
+    Engine engine(port);
+    const auto say = [&](const QByteArray& line) { port.deliver("\r\n" + line + "\r\n"); };
+    engine.guard([&] { engine.unit.startUpload(lines, 0); });
     qsizetype sends = 0;
     for (int index = 0;; ++index) {
         const Step step = stepFor(lines.value(index));
         const QString where = QStringLiteral("line %1 \"%2\"").arg(index).arg(printable(lines.value(index)));
+        FUZZ_CHECK(engine.failures.isEmpty(),
+                   where + QStringLiteral(": ") + engine.failures.join(QLatin1Char('\n')));
         if (step.ends) {
-            FUZZ_CHECK(f.port.sent.size() == sends,
+            FUZZ_CHECK(port.sent.size() == sends,
                        where + QStringLiteral(": sent for a line that ends the list"));
-            FUZZ_CHECK(form.dialogue.is(Dialogue::Phase::Idle), where);
+            FUZZ_CHECK(engine.unit.dialogue.is(Dialogue::Phase::Idle), where);
             // A blank line before other lines says which of them were not sent.
             const bool leavesLines =
                 std::any_of(lines.begin() + qMin<qsizetype>(index + 1, lines.size()), lines.end(),
                             [](const QByteArray& line) { return !line.isEmpty(); });
-            FUZZ_CHECK(f.dialogs.errors.size() == (step.fails || leavesLines ? 1 : 0),
-                       where + QStringLiteral(": ") + f.dialogs.errors.join(QLatin1Char('\n')));
+            const QStringList& warnings = engine.view.uploadWarnings;
+            FUZZ_CHECK(warnings.size() == 1 && warnings[0].isEmpty() != leavesLines,
+                       where + QStringLiteral(": ") + warnings.join(QLatin1Char('\n')));
             break;
         }
-        FUZZ_CHECK(f.dialogs.errors.isEmpty(),
-                   where + QStringLiteral(": ") + f.dialogs.errors.join(QLatin1Char('\n')));
-        FUZZ_CHECK(f.port.sent.value(sends) == step.command && f.port.sent.size() == sends + 1,
-                   where + QStringLiteral(": sent \"%1\"").arg(printable(f.port.sent.mid(sends).join('|'))));
+        FUZZ_CHECK(port.sent.value(sends) == step.command && port.sent.size() == sends + 1,
+                   where + QStringLiteral(": sent \"%1\"").arg(printable(port.sent.mid(sends).join('|'))));
         ++sends;
         if (!step.data.isEmpty()) {
-            f.port.deliver("\r\n>>>");
-            const QByteArray payload = f.port.sent.mid(sends).join();
+            port.deliver("\r\n>>>");
+            const QByteArray payload = port.sent.mid(sends).join();
             FUZZ_CHECK(payload == step.data, where + QStringLiteral(": data \"%1\"").arg(printable(payload)));
-            sends = f.port.sent.size();
-            f.say({"OK"});
+            sends = port.sent.size();
+            say("OK");
         }
         if (step.audio) {
-            f.say({"#ASENDEV: 0"});
-            FUZZ_CHECK(f.port.sent.mid(sends) == QByteArrayList{"AT\r\n"}, where);
+            say("#ASENDEV: 0");
+            FUZZ_CHECK(port.sent.mid(sends) == QByteArrayList{"AT\r\n"}, where);
             ++sends;
         }
-        if (step.data.isEmpty() || step.audio) f.say({"OK"});
+        if (step.data.isEmpty() || step.audio) say("OK");
     }
     return 0;
 }
