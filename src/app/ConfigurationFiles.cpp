@@ -56,22 +56,14 @@ void TForm1::loadFile(const QString& path) {
     for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry)
         if (file.holds(entry)) loaded.entry(entry) = file.value(entry);
     showOnControls(*this, loaded);
-    // A parameter string the file lacks keeps what the window shows; the decoder reads all four once
-    // those the file names are in place. A value it cannot read is reported at the first parameter key
-    // and stays in its string, to be saved back as it came.
-    const auto firstParameter = std::find_if(file.lineOf.begin() + FixedEntries::FirstParameter,
-                                             file.lineOf.end(), [](qsizetype line) { return line >= 0; });
-    if (firstParameter != file.lineOf.end()) {
-        parameters.keepEdits();
-        for (int i = 0; i < ParameterStrings::Count; ++i)
-            if (file.holds(FixedEntries::FirstParameter + i))
-                parameters.take(i, file.value(FixedEntries::FirstParameter + i));
-        try {
-            ParamsToControls();
-        } catch (const Failure& failure) {
-            dialogs.reportError(QStringLiteral("%1: %2").arg(atLine(path, *firstParameter), failure.text()));
-        }
+    // A parameter string the file lacks keeps what the window shows. A value the decoder cannot read is
+    // reported and stays in its string, to be saved back as it came.
+    try {
+        file.takeParameters(parameters, path);
+    } catch (const Failure& failure) {
+        dialogs.reportError(failure.text());
     }
+    showParameters();
     unsavedEdits->settle();
     shownFile = path;
     refreshTitle();

@@ -102,6 +102,21 @@ QByteArray ConfigurationLines::value(int entry) const {
     return lines[lineOf[entry]].sliced(FixedEntries::name(entry).size() + 1);
 }
 
+void ConfigurationLines::takeParameters(ParameterStrings& parameters, const QString& path) const {
+    const auto first = std::find_if(lineOf.begin() + FixedEntries::FirstParameter, lineOf.end(),
+                                    [](qsizetype line) { return line >= 0; });
+    if (first == lineOf.end()) return;
+    parameters.keepEdits();
+    for (int i = 0; i < ParameterStrings::Count; ++i)
+        if (holds(FixedEntries::FirstParameter + i))
+            parameters.take(i, value(FixedEntries::FirstParameter + i));
+    try {
+        parameters.decode();
+    } catch (const Failure& failure) {
+        throw Failure(QStringLiteral("%1: %2").arg(atLine(path, *first), failure.text()));
+    }
+}
+
 QByteArrayList ConfigurationLines::rows() const {
     QByteArrayList rows;
     for (qsizetype i = 0; i < lines.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/FixedEntries.h"
+#include "config/Settings.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -30,6 +31,10 @@ struct ConfigurationLines {
     QByteArray value(int entry) const;
     // The lines that are no fixed entry's, in order.
     QByteArrayList rows() const;
+    // Puts the parameter strings the file names in place of those held, which keep what they show
+    // (edits included), and decodes all four. A string that cannot be decoded is a Failure naming its
+    // line in path, the rest being in place. Nothing happens for a file without parameter strings.
+    void takeParameters(ParameterStrings& parameters, const QString& path) const;
 
     QByteArrayList lines;
     // By entry number, the index of its line; -1 where the file lacks it.
