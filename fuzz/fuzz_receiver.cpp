@@ -1,18 +1,21 @@
-#include "FormFixture.h"
+#include "EngineFixture.h"
 #include "FuzzSupport.h"
+#include "TestPort.h"
 
+#include "config/Configuration.h"
 #include "config/PhonebookEntry.h"
 #include "core/Failure.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
-// The response receiver: what a unit says, faulty or not, split anywhere, reaching a window in any phase
-// of the dialogue. Byte 0 of the input picks the phase the window is in, byte 1 seeds where the unit's
-// bytes are split; the rest is what the unit says. After every notification, and so after every line,
-// the window must keep to the rules:
+// What a unit says, faulty or not, split anywhere, reaching the engine in any phase of the dialogue. Byte 0
+// of the input picks the phase the engine is in, byte 1 seeds where the unit's bytes are split; the rest is
+// what the unit says. After every notification, and so after every line, the engine must keep to the
+// rules:
 // - every command it sent is one the rules make, from values it checked: a location of the SIM, the
 //   SIM's own size, fields the unit takes whole, what the upgrade list asks for;
-// - a phase runs exactly while a limit on the unit's silence runs, and no dialog opens;
+// - a phase runs exactly while a limit on the unit's silence runs;
 // - a phase that fails says so.
 // At the end the unit falls silent, and whatever ran ends.
 
@@ -48,18 +51,30 @@ const QByteArrayList UploadSends = {"AT#ESCRIPT=old.pyo\r\n",
                                     Script,
                                     Tone};
 
+// An engine on a test port whose unit says what a test gives it.
+struct Rig {
+    Rig() { port.open = true; }
+    void say(const QByteArrayList& lines) {
+        for (const QByteArray& line : lines)
+            port.deliver("\r\n" + line + "\r\n");
+    }
+    TestPort port;
+    Engine engine{port};
+    Unit& unit = engine.unit;
+};
+
 // The unit stops and lists its SIM of 30 locations, up to the read's end when complete.
-void stopAndRead(FormFixture& f, bool complete) {
-    f.form->run([&] { f.form->StopORUClick(); });
-    f.say({"STOP", "OK", "[AT#SLED=1]=", "#SPN: NET", "OK", "+CPBR: (1-30),80,40", "OK",
-           "+CPBR: 1,\"+420603111222\",145,\"ADMIN1\""});
-    if (complete) f.say({"OK"});
+void stopAndRead(Rig& rig, bool complete) {
+    rig.unit.stop();
+    rig.say({"STOP", "OK", "[AT#SLED=1]=", "#SPN: NET", "OK", "+CPBR: (1-30),80,40", "OK",
+             "+CPBR: 1,\"+420603111222\",145,\"ADMIN1\""});
+    if (complete) rig.say({"OK"});
 }
 
-// Brings the fresh window into the phase the way a user and a well-behaved unit would.
-void enter(FormFixture& f, Start start) {
-    TForm1& form = *f.form;
-    if (start != Start::Running && start != Start::Stopping) stopAndRead(f, start != Start::ReadingBack);
+// Brings the fresh engine into the phase the way a user and a well-behaved unit would.
+void enter(Rig& rig, Start start) {
+    Unit& unit = rig.unit;
+    if (start != Start::Running && start != Start::Stopping) stopAndRead(rig, start != Start::ReadingBack);
     switch (start) {
     case Start::Running:
     case Start::ReadingBack:
@@ -67,38 +82,40 @@ void enter(FormFixture& f, Start start) {
     case Start::Count:
         break;
     case Start::Stopping:
-        form.run([&] { form.StopORUClick(); });
+        unit.stop();
         break;
     case Start::SingleWrite:
-        form.Memo->setText(QStringLiteral("7"));
-        form.MemoPNumber->setText(QStringLiteral("123"));
-        form.run([&] { form.WriteMemoClick(); });
+        rig.engine.guard([&] { unit.writeSingle("AT+CPBW=5,123,,MEMO7\r\n"); });
         break;
-    case Start::Programming:
-        form.ADMIN[1]->setText(QStringLiteral("2"));
-        form.run([&] { form.SaveORUClick(); });
-        f.say({"OK", "OK"});
+    case Start::Programming: {
+        Configuration configuration = configurationOf(unit.record.locations(), unit.sim.capacity);
+        configuration.entry(2) = "2";
+        rig.engine.guard([&] {
+            unit.planProgramming(configuration, false);
+            unit.startProgramming();
+        });
+        rig.say({"OK", "OK"});
         break;
+    }
     case Start::UploadPrompt:
     case Start::UploadData:
-        writeTargetFile(f.path(QStringLiteral("oru.pyo")), Script);
-        writeTargetFile(f.path(QStringLiteral("tone.wav")), Tone);
-        form.List->setPlainText(QString::fromLatin1(UploadList));
-        form.run([&] { form.UpgradeClick(); });
-        f.say({"OK"});
-        if (start == Start::UploadData) f.port.deliver(">>>");
+        writeTargetFile(QStringLiteral("oru.pyo"), Script);
+        writeTargetFile(QStringLiteral("tone.wav"), Tone);
+        rig.engine.guard([&] { unit.startUpload(UploadList.split('\n'), 0); });
+        rig.say({"OK"});
+        if (start == Start::UploadData) rig.port.deliver(">>>");
         break;
     }
 }
 
 // Why a send breaks the rules; empty when the rules make it.
-QString ruleBroken(const QByteArray& sent, const TForm1& form, bool uploading) {
+QString ruleBroken(const QByteArray& sent, const Unit& unit, bool uploading) {
     if (uploading && UploadSends.contains(sent)) return {};
     if (!sent.endsWith("\r\n")) return QStringLiteral("a send that is no command");
     const QByteArray command = sent.chopped(2);
     static const QByteArrayList plain = {"AT", "ATE0", "AT#SPN", "ATE0;#SPN", "AT+CPBR=?"};
     if (plain.contains(command)) return {};
-    const int capacity = form.engine.sim.capacity;
+    const int capacity = unit.sim.capacity;
     if (command.startsWith("AT+CPBR=1,")) {
         bool number = false;
         const int last = command.sliced(10).toInt(&number);
@@ -139,9 +156,9 @@ QByteArrayList split(const QByteArray& bytes, quint8 seed) {
 
 class Checker {
 public:
-    Checker(FormFixture& f, bool uploading)
-        : m_f(f), m_uploading(uploading), m_checkedSends(f.port.sent.size()) {
-        m_ended = QObject::connect(&f.form->dialogue, &Dialogue::ended, [this](Phase, Outcome outcome) {
+    Checker(Rig& rig, bool uploading)
+        : m_rig(rig), m_uploading(uploading), m_checkedSends(rig.port.sent.size()) {
+        m_ended = QObject::connect(&rig.unit.dialogue, &Dialogue::ended, [this](Phase, Outcome outcome) {
             if (outcome != Outcome::Done && outcome != Outcome::Cancelled) ++m_failures;
         });
     }
@@ -150,29 +167,28 @@ public:
     Checker& operator=(const Checker&) = delete;
 
     void check(const QByteArray& said) {
-        const TForm1& form = *m_f.form;
+        const Unit& unit = m_rig.unit;
         const auto context = [&](const QString& what) {
             return QStringLiteral("%1\nafter the unit said \"%2\"").arg(what, printable(said));
         };
-        for (; m_checkedSends < m_f.port.sent.size(); ++m_checkedSends) {
-            const QByteArray& sent = m_f.port.sent[m_checkedSends];
-            const QString broken = ruleBroken(sent, form, m_uploading);
+        for (; m_checkedSends < m_rig.port.sent.size(); ++m_checkedSends) {
+            const QByteArray& sent = m_rig.port.sent[m_checkedSends];
+            const QString broken = ruleBroken(sent, unit, m_uploading);
             FUZZ_CHECK(broken.isEmpty(), context(broken + QStringLiteral(": \"%1\"").arg(printable(sent))));
         }
-        const bool running = !form.dialogue.is(Phase::Idle);
-        FUZZ_CHECK(running == (m_f.pacer.armedMs() > 0),
-                   context(QStringLiteral("phase %1, limit %2 ms")
-                               .arg(Dialogue::describe(form.dialogue.phase()))
-                               .arg(m_f.pacer.armedMs())));
-        FUZZ_CHECK(m_f.dialogs.unexpected.isEmpty(), context(m_f.dialogs.unexpected.join(QLatin1Char(' '))));
-        FUZZ_CHECK(m_failures <= m_f.dialogs.errors.size(),
+        const bool running = !unit.dialogue.is(Phase::Idle);
+        const int armedMs = m_rig.engine.pacer.armedMs();
+        FUZZ_CHECK(running == (armedMs > 0), context(QStringLiteral("phase %1, limit %2 ms")
+                                                         .arg(Dialogue::describe(unit.dialogue.phase()))
+                                                         .arg(armedMs)));
+        FUZZ_CHECK(m_failures <= m_rig.engine.failures.size(),
                    context(QStringLiteral("%1 phases failed, %2 errors reported")
                                .arg(m_failures)
-                               .arg(m_f.dialogs.errors.size())));
+                               .arg(m_rig.engine.failures.size())));
     }
 
 private:
-    FormFixture& m_f;
+    Rig& m_rig;
     const bool m_uploading;
     qsizetype m_checkedSends;
     qsizetype m_failures = 0;
@@ -185,21 +201,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     startApplication();
     const WorkingFolderKept folder;
+    const QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
     const auto start = static_cast<Start>(data[0] % static_cast<int>(Start::Count));
-    FormFixture f;
-    QDir::setCurrent(f.dir.path());
-    enter(f, start);
-    FUZZ_CHECK(f.dialogs.errors.isEmpty(), f.dialogs.errors.join(QLatin1Char('\n')));
+    Rig rig;
+    enter(rig, start);
+    FUZZ_CHECK(rig.engine.failures.isEmpty(), rig.engine.failures.join(QLatin1Char('\n')));
 
-    Checker checker(f, start == Start::UploadPrompt || start == Start::UploadData);
+    Checker checker(rig, start == Start::UploadPrompt || start == Start::UploadData);
     checker.check("(nothing yet)");
     for (const QByteArray& chunk : split(inputBytes(data, size).sliced(2), data[1])) {
-        f.port.deliver(chunk);
+        rig.port.deliver(chunk);
         checker.check(chunk);
     }
     // Silence ends whatever still runs.
-    f.pacer.expire();
+    rig.engine.pacer.expire();
     checker.check("(nothing more)");
-    FUZZ_CHECK(f.form->dialogue.is(Phase::Idle), Dialogue::describe(f.form->dialogue.phase()));
+    FUZZ_CHECK(rig.unit.dialogue.is(Phase::Idle), Dialogue::describe(rig.unit.dialogue.phase()));
     return 0;
 }

@@ -109,12 +109,9 @@ void TForm1::stopPhase(Outcome outcome, const QString& cause) {
         break;
     }
     if (dialogue.programAfterRead) where += QStringLiteral(" The unit was not programmed.");
-    // What the phase would have sent next, and the answer it waited for, no longer count.
-    unit.dropQueued();
-    unit.forgetOpen();
     if (std::exchange(dialogue.detectSwitchPending, false))
         where += QStringLiteral(" Button detection was not switched: the box shows what you asked for, not "
                                 "what the unit holds.");
-    dialogue.end(outcome, cause);
+    engine.endPhase(outcome, cause);
     throw Failure(cause + QLatin1Char('\n') + where);
 }

@@ -166,6 +166,12 @@ void Unit::silenceLimitReached(Phase phase) {
     m_view.endEarly(Outcome::TimedOut, cause);
 }
 
+void Unit::endPhase(Outcome outcome, const QString& cause) {
+    line.dropQueued();
+    line.forgetOpen();
+    dialogue.end(outcome, cause);
+}
+
 QString Unit::portName() const {
     const QString name = port.name();
     return name.isEmpty() ? QStringLiteral("the serial port") : name;

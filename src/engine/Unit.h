@@ -67,6 +67,10 @@ public:
     // The list's lines after the blank one the upload stopped at, which it did not send, by index.
     QList<int> uploadUnsent() const;
 
+    // Ends the phase under way early: what it would have sent next, and the answers it waited for, no
+    // longer count.
+    void endPhase(Dialogue::Outcome outcome, const QString& cause);
+
     // How the line is named to the user.
     QString portName() const;
     // The unit has been silent for the phase's limit. Silence counts only while the program runs and once

@@ -56,7 +56,7 @@ public:
         endedEarly = outcome;
         if (unit->dialogue.is(Dialogue::Phase::Programming))
             programmingReport = unit->programmingStopped(outcome);
-        unit->dialogue.end(outcome, cause);
+        unit->endPhase(outcome, cause);
         throw Failure(cause);
     }
     void note(const QByteArray& text) override { notes << text; }
