@@ -2,7 +2,7 @@
 
 #include <QCommandLineParser>
 
-const QString ProgramOptions::Version = QStringLiteral("6.1");
+const QString ProgramOptions::Version = QStringLiteral(ZUVOVU_VERSION);
 
 ProgramOptions ProgramOptions::parse(const QStringList& arguments) {
     QCommandLineParser parser;

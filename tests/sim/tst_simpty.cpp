@@ -13,6 +13,9 @@
 
 namespace {
 
+// What a waiting step allows a busy machine: the waits end as soon as their condition holds.
+constexpr int GenerousMs = 60000;
+
 // The far end of the pseudo-terminal, opened with plain system calls as a serial tool does.
 class Peer {
 public:
@@ -91,7 +94,7 @@ void SimPtyTest::answersOverThePseudoTerminal() {
     Peer peer(front.devicePath());
     QVERIFY(peer.isOpen());
     QVERIFY(peer.write("AT\r\n"));
-    QTRY_COMPARE(peer.received(), "AT\r\n\r\nOK\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(peer.received(), "AT\r\n\r\nOK\r\n", GenerousMs);
 }
 
 void SimPtyTest::everyByteCrossesUnchanged() {
@@ -101,14 +104,14 @@ void SimPtyTest::everyByteCrossesUnchanged() {
     Peer peer(front.devicePath());
     const QByteArray data = everyByteValue(200000);
     unit.injectGarbage(data);
-    QTRY_COMPARE(peer.received().size(), data.size());
+    QTRY_COMPARE_WITH_TIMEOUT(peer.received().size(), data.size(), GenerousMs);
     QCOMPARE(peer.received(), data);
 
     const QByteArray script = everyByteValue(3000);
     QVERIFY(peer.write("ATE0\r\nAT#WSCRIPT=raw.pyo,3000\r\n"));
-    QTRY_VERIFY(peer.received().endsWith(">>>"));
+    QTRY_VERIFY_WITH_TIMEOUT(peer.received().endsWith(">>>"), GenerousMs);
     QVERIFY(peer.write(script));
-    QTRY_VERIFY(peer.received().endsWith("\r\nOK\r\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(peer.received().endsWith("\r\nOK\r\n"), GenerousMs);
     QCOMPARE(unit.scripts().value("raw.pyo"), script);
 }
 
@@ -121,9 +124,9 @@ void SimPtyTest::slowUnitHoldsBackAWriter() {
     Peer peer(front.devicePath());
     const QByteArray script = everyByteValue(150000);
     QVERIFY(peer.write("ATE0\r\nAT#WSCRIPT=big.pyo,150000\r\n"));
-    QTRY_VERIFY(peer.received().endsWith(">>>"));
+    QTRY_VERIFY_WITH_TIMEOUT(peer.received().endsWith(">>>"), GenerousMs);
     QVERIFY(peer.writeAll(script) > 0);
-    QTRY_VERIFY(peer.received().endsWith("\r\nOK\r\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(peer.received().endsWith("\r\nOK\r\n"), GenerousMs);
     QCOMPARE(unit.scripts().value("big.pyo"), script);
 }
 
@@ -145,8 +148,9 @@ void SimPtyTest::executableServesAPeerUntilStopped() {
     Peer peer(startSim(sim, arguments));
     QVERIFY(peer.isOpen());
     QVERIFY(peer.write("ATE0\r\nAT+CPBR=?\r\nAT+CPBR=?\r\n"));
-    QTRY_COMPARE(peer.received(),
-                 "ATE0\r\n\r\nOK\r\n\r\n" + answers + "\r\n\r\n+CPBR: (1-7),80,40\r\n\r\nOK\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(peer.received(),
+                              "ATE0\r\n\r\nOK\r\n\r\n" + answers + "\r\n\r\n+CPBR: (1-7),80,40\r\n\r\nOK\r\n",
+                              GenerousMs);
     sim.terminate();
     QVERIFY(sim.waitForFinished());
     QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
@@ -199,7 +203,8 @@ void SimPtyTest::executableAnswersAnAtPhoneTool() {
             line.replace("<pid>", pid);
         // The echo of ATE0 comes before echo is off.
         const QByteArray expected = (step.command == "ATE0" ? "ATE0\r\n" : "") + framed(answer);
-        QTRY_VERIFY2(peer.received().size() >= expected.size(), step.command.constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(peer.received().size() >= expected.size(), step.command.constData(),
+                                  GenerousMs);
         QCOMPARE(peer.received(), expected);
         peer.forget();
     }
