@@ -4,6 +4,7 @@
 #include "app/ConfirmProgramming.h"
 #include "app/TForm1.h"
 #include "batch/ConsoleDialogs.h"
+#include "batch/LineReport.h"
 #include "batch/WatchedPort.h"
 #include "config/ConfigurationChanges.h"
 #include "config/PlanCheck.h"
@@ -32,6 +33,12 @@ using Outcome = Dialogue::Outcome;
 
 // How long the command in flight may take to be answered once a signal has ended the run.
 constexpr int InFlightMs = 3000;
+
+// Whether the text is digits alone, as many as that: what the unit says of itself is trusted no further.
+bool isDigits(QByteArrayView text, qsizetype least, qsizetype most) {
+    return text.size() >= least && text.size() <= most &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 } // namespace
 
@@ -112,7 +119,9 @@ Steps<int> BatchRun::steps() {
         co_await readUnit();
         if (!m_settings.lineUnit.isEmpty()) {
             co_await identify();
-            if (unitsDone().contains(QString::fromLatin1(m_imei))) {
+            const QString identity = unitIdentity(QString::fromLatin1(m_imei), QString::fromLatin1(m_iccid),
+                                                  QString::fromLatin1(m_simNumber));
+            if (unitsDone().contains(identity)) {
                 m_alreadyDone = true;
                 stage(QStringLiteral("already done"));
                 throw Stop{Done};
@@ -443,7 +452,7 @@ int BatchRun::writeLog(int code) {
 
 Steps<void> BatchRun::identify() {
     stage(QStringLiteral("identifying"));
-    for (const QByteArray& command : {QByteArray("AT+CGSN"), QByteArray("AT+CNUM")}) {
+    for (const QByteArray& command : {QByteArray("AT+CGSN"), QByteArray("AT+CCID"), QByteArray("AT+CNUM")}) {
         m_answers.clear();
         m_form.unit.send(command + "\r\n");
         m_awaitingLine = true;
@@ -460,19 +469,20 @@ Steps<void> BatchRun::identify() {
             throw Stop{PortFailure};
         }
         for (const QByteArray& answer : std::as_const(m_answers)) {
-            if (command == "AT+CGSN" && answer.size() >= 14 && answer.size() <= 17 &&
-                std::all_of(answer.begin(), answer.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                m_imei = answer;
+            // The digits alone, or named as "+CCID: 89…" and the like, quoted or not.
+            const QByteArray value = answer.sliced(answer.indexOf(':') + 1).replace('"', "").trimmed();
+            if (command == "AT+CGSN" && isDigits(value, 14, 17)) m_imei = value;
+            if (command == "AT+CCID" && isDigits(value, 18, 22)) m_iccid = value;
             // +CNUM: "name","number",type
-            if (command == "AT+CNUM" && answer.startsWith("+CNUM:") && m_simNumber.isEmpty())
-                m_simNumber = answer.split('"').value(3);
+            if (command == "AT+CNUM" && answer.startsWith("+CNUM:") && m_simNumber.isEmpty()) {
+                const QByteArray number = answer.split('"').value(3);
+                if (isDigits(number.startsWith('+') ? number.sliced(1) : number, 3, 20)) m_simNumber = number;
+            }
         }
     }
-    if (m_imei.isEmpty()) {
-        m_err << "error: the unit did not report its IMEI" << Qt::endl;
-        throw Stop{PortFailure};
-    }
-    m_err << "unit " << m_imei;
+    // A module that gives no IMEI is served all the same.
+    m_err << "unit " << (m_imei.isEmpty() ? QByteArray("with no IMEI") : m_imei);
+    if (!m_iccid.isEmpty()) m_err << ", ICCID " << m_iccid;
     if (!m_simNumber.isEmpty()) m_err << ", SIM number " << m_simNumber;
     m_err << Qt::endl;
 }
@@ -491,6 +501,7 @@ void BatchRun::printRecord(int code) const {
     QJsonObject record{{QStringLiteral("status"), code},
                        {QStringLiteral("answered"), m_linesHandled > 0},
                        {QStringLiteral("imei"), QString::fromLatin1(m_imei)},
+                       {QStringLiteral("iccid"), QString::fromLatin1(m_iccid)},
                        {QStringLiteral("simNumber"), QString::fromLatin1(m_simNumber)},
                        {QStringLiteral("alreadyDone"), m_alreadyDone},
                        {QStringLiteral("written"), m_written},

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QByteArray CsvHeader = "time,port,imei,sim_number,result,written,differences,backup,reason\n";
+const QByteArray CsvHeader = "time,port,imei,iccid,sim_number,result,written,differences,backup,reason\n";
 
 QByteArray csvField(const QString& text) {
     QByteArray field = text.toUtf8();
@@ -19,6 +19,10 @@ QByteArray csvField(const QString& text) {
 }
 
 } // namespace
+
+QString unitIdentity(const QString& imei, const QString& iccid, const QString& simNumber) {
+    return imei + QLatin1Char('\t') + (iccid.isEmpty() ? simNumber : iccid);
+}
 
 LineReport::LineReport(const QString& path) : m_path(path) {
     if (m_path.isEmpty()) return;
@@ -56,6 +60,7 @@ QByteArray LineReport::csvLine(const UnitRecord& record) {
     const QStringList fields{record.time.toString(Qt::ISODate),
                              record.port,
                              record.imei,
+                             record.iccid,
                              record.simNumber,
                              record.result,
                              QString::number(record.written),
@@ -72,6 +77,7 @@ QByteArray LineReport::jsonLine(const UnitRecord& record) {
     const QJsonObject object{{QStringLiteral("time"), record.time.toString(Qt::ISODate)},
                              {QStringLiteral("port"), record.port},
                              {QStringLiteral("imei"), record.imei},
+                             {QStringLiteral("iccid"), record.iccid},
                              {QStringLiteral("sim_number"), record.simNumber},
                              {QStringLiteral("result"), record.result},
                              {QStringLiteral("written"), record.written},

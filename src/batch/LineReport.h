@@ -9,7 +9,10 @@
 struct UnitRecord {
     QDateTime time;
     QString port;
+    // Empty where the module gave none: the unit is known by its port and time.
     QString imei;
+    // The SIM's own number and its ICCID, where the unit answered them.
+    QString iccid;
     QString simNumber;
     // "done" (programmed and verified), "differences" (verification found some), "refused" (the plan or
     // the file was refused before anything was written), "failed", "interrupted".
@@ -19,6 +22,10 @@ struct UnitRecord {
     QString backup;
     QString reason;
 };
+
+// How the production line knows a unit again, as one line: the module's IMEI with its SIM, named by the
+// ICCID where the module tells it and by the SIM's own number where it does not.
+QString unitIdentity(const QString& imei, const QString& iccid, const QString& simNumber);
 
 // The production line's report: one record per unit, as CSV or as JSON lines by the file's extension.
 // The whole file is written again with each record, so that what is on disk is always complete: a crash

@@ -141,6 +141,7 @@ void LineStation::served(int exitCode, QProcess::ExitStatus status) {
         record.time = QDateTime::currentDateTime();
         record.port = m_port;
         record.imei = imei;
+        record.iccid = said.value(QStringLiteral("iccid")).toString();
         record.simNumber = said.value(QStringLiteral("simNumber")).toString();
         record.result =
             status == QProcess::NormalExit && !said.isEmpty() ? resultOf(exitCode) : QStringLiteral("failed");
@@ -155,6 +156,8 @@ void LineStation::served(int exitCode, QProcess::ExitStatus status) {
                 QStringLiteral("the unit's run ended without saying how (%1)").arg(m_run.errorString());
         if (record.result == QLatin1String("interrupted") && record.reason.isEmpty())
             record.reason = QStringLiteral("the line was ended while the unit was being served");
+        if (imei.isEmpty() && record.reason.isEmpty())
+            record.reason = QStringLiteral("the module gave no IMEI: the unit is known by its port and time");
         m_activity = record.result + QStringLiteral(": waiting for the next unit");
         emit finished(record);
     }

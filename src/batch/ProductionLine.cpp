@@ -105,8 +105,9 @@ void ProductionLine::unitFinished(const UnitRecord& record) {
         ++m_unfinished;
     else
         ++m_failed;
-    if (record.result == QLatin1String("done") && !m_settings.again) {
-        m_done << record.imei;
+    // A unit whose module gave no IMEI cannot be told from another with the same SIM: it is never done.
+    if (record.result == QLatin1String("done") && !m_settings.again && !record.imei.isEmpty()) {
+        m_done << unitIdentity(record.imei, record.iccid, record.simNumber);
         try {
             writeWholeFile(m_settings.station.doneFile, m_done.join(QLatin1Char('\n')).toLatin1() + '\n');
         } catch (const Failure& failure) {
@@ -120,9 +121,10 @@ void ProductionLine::unitFinished(const UnitRecord& record) {
               << failure.text() << Qt::endl;
     }
     if (m_terminal) return;
-    QString line = QStringLiteral("%1 %2 unit %3: %4")
-                       .arg(record.time.toString(Qt::ISODate), record.port,
-                            record.imei.isEmpty() ? QStringLiteral("?") : record.imei, record.result);
+    QString line =
+        QStringLiteral("%1 %2 unit %3: %4")
+            .arg(record.time.toString(Qt::ISODate), record.port,
+                 record.imei.isEmpty() ? QStringLiteral("with no IMEI") : record.imei, record.result);
     if (record.written > 0 || record.result == QLatin1String("done"))
         line += QStringLiteral(", %1 locations written").arg(record.written);
     if (record.differences > 0) line += QStringLiteral(", %1 differ").arg(record.differences);

@@ -24,25 +24,35 @@ private slots:
     void init();
     void threeUnitsOneRefusingOneUnplugged();
     void ctrlCStopsTheUnitsInFlightCleanly();
-    void aUnitDoneInThisRunIsLeftAlone();
+    void aUnitIsKnownByItsImeiAndItsSim_data();
+    void aUnitIsKnownByItsImeiAndItsSim();
+    void whatAUnitSaysOfItselfIsCheckedBeforeItIsTrusted();
     void aFileNoUnitCouldTakeTouchesNoUnit();
 
 private:
-    // Starts the line on the units' adapters with the report given; "--timeout 5" keeps a quiet line short.
-    void startLine(const QString& report);
+    // A unit on a pseudo-terminal of its own, its adapter not yet plugged; its index.
+    int addUnit(const SimOptions& options);
     // The i-th unit's adapter as a udev name stands for one, a link of the test's own to its terminal:
     // removing the link is the unplug, so a terminal number freed meanwhile and taken by another program
     // never passes for the adapter.
     QString adapter(int i) const { return m_dir->filePath(QStringLiteral("ttyUNIT%1").arg(i)); }
+    void plug(int i);
+    // Plugs every unit's adapter and starts the line on the ports given (by default those adapters) with
+    // the report given. The units' time limit is the default one: a run that the loaded machine holds up
+    // finds its unit all the same.
+    void startLine(const QString& report, QStringList ports = {});
     // The report's records once it holds count of them.
     QList<QJsonObject> records(const QString& report, int count);
+    // The line's exit status once it has ended.
+    int lineStatus();
     // Ctrl+C, then the line's exit status.
     int interruptLine();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::vector<std::unique_ptr<SimulatedUnit>> m_units;
     std::vector<std::unique_ptr<PtyFront>> m_fronts;
-    QStringList m_received[3];
+    // What each unit received, command by command.
+    std::vector<QStringList> m_received;
     std::unique_ptr<QProcess> m_line;
     QByteArray m_said;
 };
@@ -60,6 +70,7 @@ SimOptions unitOptions(int index, bool realPace) {
         options.phonebook[i] = {QByteArray::number(600000000 + i), "Old" + QByteArray::number(i)};
     options.imei = "35693800000000" + QByteArray::number(index);
     options.ownNumber = "+42077700000" + QByteArray::number(index);
+    options.iccid = "894207000000000000" + QByteArray::number(index);
     return options;
 }
 
@@ -86,16 +97,29 @@ void ProductionLineTest::init() {
     m_line.reset();
     m_fronts.clear();
     m_units.clear();
-    for (QStringList& received : m_received)
-        received.clear();
+    m_received.clear();
     m_said.clear();
 }
 
-void ProductionLineTest::startLine(const QString& report) {
-    QStringList devices;
+int ProductionLineTest::addUnit(const SimOptions& options) {
+    const int i = int(m_units.size());
+    m_units.push_back(std::make_unique<SimulatedUnit>(options));
+    m_fronts.push_back(std::make_unique<PtyFront>(*m_units.back()));
+    m_received.emplace_back();
+    connect(m_units.back().get(), &SimulatedUnit::executed, this,
+            [this, i](const QByteArray& line) { m_received[i] << QString::fromLatin1(line); });
+    return i;
+}
+
+void ProductionLineTest::plug(int i) {
+    QVERIFY(QFile::link(QString::fromLocal8Bit(m_fronts[i]->devicePath()), adapter(i)));
+}
+
+void ProductionLineTest::startLine(const QString& report, QStringList ports) {
+    const bool everyAdapter = ports.isEmpty();
     for (int i = 0; i < int(m_fronts.size()); ++i) {
-        QVERIFY(QFile::link(QString::fromLocal8Bit(m_fronts[i]->devicePath()), adapter(i)));
-        devices << adapter(i);
+        if (!QFileInfo::exists(adapter(i))) plug(i);
+        if (everyAdapter) ports << adapter(i);
     }
     m_line = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -105,7 +129,7 @@ void ProductionLineTest::startLine(const QString& report) {
             [this] { m_said += m_line->readAllStandardError(); });
     m_line->start(qEnvironmentVariable("ZUVOVU_BUILD_DIR") + QStringLiteral("/zuvovu"),
                   {"--line", m_dir->filePath(QStringLiteral("new.oru")), "--ports",
-                   devices.join(QLatin1Char(',')), "--report", m_dir->filePath(report), "--timeout", "5"});
+                   ports.join(QLatin1Char(',')), "--report", m_dir->filePath(report)});
     QVERIFY(m_line->waitForStarted());
 }
 
@@ -145,9 +169,8 @@ QList<QJsonObject> ProductionLineTest::records(const QString& report, int count)
     return found;
 }
 
-int ProductionLineTest::interruptLine() {
-    ::kill(static_cast<pid_t>(m_line->processId()), SIGINT);
-    if (!m_line->waitForFinished(60000)) return -1;
+int ProductionLineTest::lineStatus() {
+    if (!QTest::qWaitFor([this] { return m_line->state() == QProcess::NotRunning; }, 90000)) return -1;
     m_said += m_line->readAllStandardError();
     // What the line's runs sent last is read by the units once it is through the terminals: what must come
     // is waited for, and what must not has this long to show.
@@ -155,21 +178,22 @@ int ProductionLineTest::interruptLine() {
     return m_line->exitStatus() == QProcess::NormalExit ? m_line->exitCode() : -1;
 }
 
+int ProductionLineTest::interruptLine() {
+    ::kill(static_cast<pid_t>(m_line->processId()), SIGINT);
+    return lineStatus();
+}
+
 void ProductionLineTest::threeUnitsOneRefusingOneUnplugged() {
-    for (int i = 0; i < 3; ++i) {
-        m_units.push_back(std::make_unique<SimulatedUnit>(unitOptions(i + 1, false)));
-        m_fronts.push_back(std::make_unique<PtyFront>(*m_units.back()));
-        connect(m_units.back().get(), &SimulatedUnit::executed, this, [this, i](const QByteArray& line) {
-            m_received[i] << QString::fromLatin1(line);
-            const qsizetype writes = m_received[i].filter(QStringLiteral("AT+CPBW=")).size();
-            // The third unit's adapter is pulled at its fifth write, once that answer is out.
-            if (i == 2 && line.startsWith("AT+CPBW=") && writes == 5)
-                QTimer::singleShot(100, this, [this] {
-                    QFile::remove(adapter(2));
-                    m_fronts[2].reset();
-                });
-        });
-    }
+    for (int i = 0; i < 3; ++i)
+        addUnit(unitOptions(i + 1, false));
+    // The third unit's adapter is pulled at its fifth write, once that answer is out.
+    connect(m_units[2].get(), &SimulatedUnit::executed, this, [this](const QByteArray& line) {
+        if (line.startsWith("AT+CPBW=") && m_received[2].filter(QStringLiteral("AT+CPBW=")).size() == 5)
+            QTimer::singleShot(100, this, [this] {
+                QFile::remove(adapter(2));
+                m_fronts[2].reset();
+            });
+    });
     // The second unit refuses its third write.
     m_units[1]->failNext("AT+CPBW=3,", "+CME ERROR: 21");
     startLine(QStringLiteral("report.csv"));
@@ -181,6 +205,7 @@ void ProductionLineTest::threeUnitsOneRefusingOneUnplugged() {
     QCOMPARE(byImei.size(), 3);
     const QJsonObject done = byImei.value(QStringLiteral("356938000000001"));
     QCOMPARE(done.value(QStringLiteral("result")).toString(), QStringLiteral("done"));
+    QCOMPARE(done.value(QStringLiteral("iccid")).toString(), QStringLiteral("8942070000000000001"));
     QCOMPARE(done.value(QStringLiteral("sim_number")).toString(), QStringLiteral("+420777000001"));
     QCOMPARE(done.value(QStringLiteral("differences")).toString(), QStringLiteral("0"));
     QVERIFY(done.value(QStringLiteral("written")).toString().toInt() >= 11);
@@ -214,23 +239,18 @@ void ProductionLineTest::threeUnitsOneRefusingOneUnplugged() {
 }
 
 void ProductionLineTest::ctrlCStopsTheUnitsInFlightCleanly() {
+    for (int i = 0; i < 2; ++i)
+        addUnit(unitOptions(i + 1, true));
     int writes = 0;
-    for (int i = 0; i < 2; ++i) {
-        m_units.push_back(std::make_unique<SimulatedUnit>(unitOptions(i + 1, true)));
-        m_fronts.push_back(std::make_unique<PtyFront>(*m_units.back()));
-        connect(m_units.back().get(), &SimulatedUnit::executed, this,
-                [this, i, &writes](const QByteArray& line) {
-                    m_received[i] << QString::fromLatin1(line);
-                    if (i == 0 && line.startsWith("AT+CPBW=") && ++writes == 5)
-                        ::kill(static_cast<pid_t>(m_line->processId()), SIGINT);
-                });
-    }
+    connect(m_units[0].get(), &SimulatedUnit::executed, this, [this, &writes](const QByteArray& line) {
+        if (line.startsWith("AT+CPBW=") && ++writes == 5)
+            ::kill(static_cast<pid_t>(m_line->processId()), SIGINT);
+    });
     startLine(QStringLiteral("report.jsonl"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_line->state() == QProcess::NotRunning, 90000);
-    m_said += m_line->readAllStandardError();
-    QCOMPARE(m_line->exitCode(), 4);
+    QCOMPARE(lineStatus(), 4);
     QVERIFY2(m_said.contains("0 done, 0 failed, 2 unfinished"), m_said.constData());
     const QList<QJsonObject> found = records(QStringLiteral("report.jsonl"), 2);
+    QCOMPARE(found.size(), 2);
     for (const QJsonObject& record : found) {
         QCOMPARE(record.value(QStringLiteral("result")).toString(), QStringLiteral("interrupted"));
         // The first unit was being written: its backup was kept first.
@@ -245,43 +265,87 @@ void ProductionLineTest::ctrlCStopsTheUnitsInFlightCleanly() {
     }
 }
 
-void ProductionLineTest::aUnitDoneInThisRunIsLeftAlone() {
-    // One unit's run as the line starts it, with the unit's identity among those done.
-    m_units.push_back(std::make_unique<SimulatedUnit>(unitOptions(1, false)));
-    m_fronts.push_back(std::make_unique<PtyFront>(*m_units.back()));
-    connect(m_units.back().get(), &SimulatedUnit::executed, this,
-            [this](const QByteArray& line) { m_received[0] << QString::fromLatin1(line); });
-    const QString done = m_dir->filePath(QStringLiteral("done"));
-    writeFile(done, "356938000000009\n356938000000001\n");
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->path());
-    run.setProcessEnvironment(environment);
-    run.start(qEnvironmentVariable("ZUVOVU_BUILD_DIR") + QStringLiteral("/zuvovu"),
-              {"--port", QString::fromLocal8Bit(m_fronts[0]->devicePath()), "--program",
-               m_dir->filePath(QStringLiteral("new.oru")), "--line-unit", done});
-    QTRY_VERIFY_WITH_TIMEOUT(run.state() == QProcess::NotRunning, 60000);
-    QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
-    const QJsonObject record = QJsonDocument::fromJson(run.readAllStandardOutput().trimmed()).object();
-    QCOMPARE(record.value(QStringLiteral("alreadyDone")).toBool(), true);
-    QCOMPARE(record.value(QStringLiteral("imei")).toString(), QStringLiteral("356938000000001"));
-    // What the run sent last is read by the unit once it is through the terminal; nothing before it wrote.
-    QTRY_COMPARE_WITH_TIMEOUT(m_received[0].value(m_received[0].size() - 1), QStringLiteral("AT#REBOOT"),
-                              30000);
-    QCOMPARE(m_received[0].filter(QStringLiteral("AT+CPBW=")), QStringList());
+void ProductionLineTest::aUnitIsKnownByItsImeiAndItsSim_data() {
+    // Whether the module tells its SIM's ICCID; without it the SIM is known by its own number.
+    QTest::addColumn<bool>("iccid");
+    QTest::addColumn<bool>("sameSim");
+    QTest::newRow("another SIM") << true << false;
+    QTest::newRow("another SIM, a module without AT+CCID") << false << false;
+    QTest::newRow("the same SIM") << true << true;
+    QTest::newRow("the same SIM, a module without AT+CCID") << false << true;
+}
+
+void ProductionLineTest::aUnitIsKnownByItsImeiAndItsSim() {
+    QFETCH(bool, iccid);
+    QFETCH(bool, sameSim);
+    SimOptions first = unitOptions(1, false);
+    if (!iccid) first.iccid.clear();
+    addUnit(first);
+    startLine(QStringLiteral("report.jsonl"), {adapter(0), adapter(1)});
+    QCOMPARE(records(QStringLiteral("report.jsonl"), 1).value(0).value(QStringLiteral("result")).toString(),
+             QStringLiteral("done"));
+    // The module done comes again on the other port, with its SIM or with another one and an old phonebook.
+    SimOptions second = sameSim ? first : unitOptions(2, false);
+    second.imei = first.imei;
+    if (!iccid) second.iccid.clear();
+    plug(addUnit(second));
+    if (sameSim) {
+        // Its run has ended once it is back in run mode; nothing was written.
+        QTRY_COMPARE_WITH_TIMEOUT(m_received[1].value(m_received[1].size() - 1), QStringLiteral("AT#REBOOT"),
+                                  60000);
+        QCOMPARE(m_received[1].filter(QStringLiteral("AT+CPBW=")), QStringList());
+    } else {
+        const QJsonObject served = records(QStringLiteral("report.jsonl"), 2).value(1);
+        QCOMPARE(served.value(QStringLiteral("port")).toString(), adapter(1));
+        QCOMPARE(served.value(QStringLiteral("imei")).toString(), QString::fromLatin1(first.imei));
+        QCOMPARE(served.value(QStringLiteral("result")).toString(), QStringLiteral("done"));
+        QVERIFY(holdsNew(*m_units[1]));
+    }
+    QCOMPARE(interruptLine(), 0);
+    QVERIFY2(m_said.contains(sameSim ? "1 done, 0 failed" : "2 done, 0 failed"), m_said.constData());
+    QCOMPARE(records(QStringLiteral("report.jsonl"), 1).size(), sameSim ? 1 : 2);
+}
+
+void ProductionLineTest::whatAUnitSaysOfItselfIsCheckedBeforeItIsTrusted() {
+    for (int i = 0; i < 3; ++i)
+        addUnit(unitOptions(i + 1, false));
+    // SIM numbers a spreadsheet would run, a module without AT+CCID, and one that answers an error to
+    // AT+CGSN.
+    m_units[0]->answerNext("AT+CNUM", {"+CNUM: \"\",\"=cmd|' /C calc'!A0\",129", "OK"});
+    m_units[1]->answerNext("AT+CNUM", {"+CNUM: \"\",\"@SUM(1+1)*cmd|' /C calc'!A0\",129", "OK"});
+    m_units[1]->failNext("AT+CCID");
+    m_units[2]->failNext("AT+CGSN");
+    startLine(QStringLiteral("report.jsonl"));
+    QMap<QString, QJsonObject> byPort;
+    for (const QJsonObject& record : records(QStringLiteral("report.jsonl"), 3))
+        byPort.insert(record.value(QStringLiteral("port")).toString(), record);
+    QCOMPARE(byPort.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(byPort[adapter(i)].value(QStringLiteral("result")).toString(), QStringLiteral("done"));
+        QVERIFY(holdsNew(*m_units[i]));
+    }
+    // A number that is none is left out; the rest of the unit's identity stays.
+    QCOMPARE(byPort[adapter(0)].value(QStringLiteral("sim_number")).toString(), QString());
+    QCOMPARE(byPort[adapter(0)].value(QStringLiteral("iccid")).toString(),
+             QStringLiteral("8942070000000000001"));
+    QCOMPARE(byPort[adapter(1)].value(QStringLiteral("sim_number")).toString(), QString());
+    QCOMPARE(byPort[adapter(1)].value(QStringLiteral("iccid")).toString(), QString());
+    QCOMPARE(byPort[adapter(1)].value(QStringLiteral("imei")).toString(), QStringLiteral("356938000000002"));
+    // The unit whose module gave no IMEI is named by its port and time; JSON lines keep its number exactly.
+    const QJsonObject unnamed = byPort[adapter(2)];
+    QCOMPARE(unnamed.value(QStringLiteral("imei")).toString(), QString());
+    QCOMPARE(unnamed.value(QStringLiteral("sim_number")).toString(), QStringLiteral("+420777000003"));
+    QVERIFY(QDateTime::fromString(unnamed.value(QStringLiteral("time")).toString(), Qt::ISODate).isValid());
+    QVERIFY2(unnamed.value(QStringLiteral("reason")).toString().contains(QLatin1String("no IMEI")),
+             qPrintable(unnamed.value(QStringLiteral("reason")).toString()));
+    QCOMPARE(interruptLine(), 0);
 }
 
 void ProductionLineTest::aFileNoUnitCouldTakeTouchesNoUnit() {
-    m_units.push_back(std::make_unique<SimulatedUnit>(unitOptions(1, false)));
-    m_fronts.push_back(std::make_unique<PtyFront>(*m_units.back()));
-    connect(m_units.back().get(), &SimulatedUnit::executed, this,
-            [this](const QByteArray& line) { m_received[0] << QString::fromLatin1(line); });
+    addUnit(unitOptions(1, false));
     writeFile(m_dir->filePath(QStringLiteral("new.oru")), "ADMIN1=+420999\r\nBob=1,2\r\n");
     startLine(QStringLiteral("report.csv"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_line->state() == QProcess::NotRunning, 60000);
-    QTest::qWait(300);
-    m_said += m_line->readAllStandardError();
-    QVERIFY2(m_line->exitCode() == 2, m_said.constData());
+    QCOMPARE(lineStatus(), 2);
     QVERIFY2(m_said.contains("comma"), m_said.constData());
     QCOMPARE(m_received[0], QStringList());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("report.csv"))));
