@@ -13,6 +13,9 @@ const QByteArray CsvHeader = "time,port,imei,iccid,sim_number,result,written,dif
 
 QByteArray csvField(const QString& text) {
     QByteArray field = text.toUtf8();
+    // A spreadsheet takes a value that begins so for a formula (a SIM number's "+" included): an
+    // apostrophe before it makes it text.
+    if (!field.isEmpty() && QByteArrayView("=+-@\t\r").contains(field.front())) field.prepend('\'');
     if (!field.contains(',') && !field.contains('"') && !field.contains('\n') && !field.contains('\r'))
         return field;
     return '"' + field.replace('"', "\"\"") + '"';

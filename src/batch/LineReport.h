@@ -45,6 +45,7 @@ public:
     bool pending() const { return m_unwritten; }
     const QString& path() const { return m_path; }
 
+    // A spreadsheet shows every CSV value as text; JSON lines keep the values exactly.
     static QByteArray csvLine(const UnitRecord& record);
     static QByteArray jsonLine(const UnitRecord& record);
 

@@ -1,5 +1,6 @@
 #include "TestData.h"
 
+#include "batch/LineReport.h"
 #include "core/WholeFile.h"
 #include "sim/PtyFront.h"
 #include "sim/SimulatedUnit.h"
@@ -27,6 +28,8 @@ private slots:
     void aUnitIsKnownByItsImeiAndItsSim_data();
     void aUnitIsKnownByItsImeiAndItsSim();
     void whatAUnitSaysOfItselfIsCheckedBeforeItIsTrusted();
+    void csvValuesAreShownAsText_data();
+    void csvValuesAreShownAsText();
     void aFileNoUnitCouldTakeTouchesNoUnit();
 
 private:
@@ -206,7 +209,8 @@ void ProductionLineTest::threeUnitsOneRefusingOneUnplugged() {
     const QJsonObject done = byImei.value(QStringLiteral("356938000000001"));
     QCOMPARE(done.value(QStringLiteral("result")).toString(), QStringLiteral("done"));
     QCOMPARE(done.value(QStringLiteral("iccid")).toString(), QStringLiteral("8942070000000000001"));
-    QCOMPARE(done.value(QStringLiteral("sim_number")).toString(), QStringLiteral("+420777000001"));
+    // A spreadsheet shows the SIM number as it is, its "+" included.
+    QCOMPARE(done.value(QStringLiteral("sim_number")).toString(), QStringLiteral("'+420777000001"));
     QCOMPARE(done.value(QStringLiteral("differences")).toString(), QStringLiteral("0"));
     QVERIFY(done.value(QStringLiteral("written")).toString().toInt() >= 11);
     QVERIFY(QFile::exists(done.value(QStringLiteral("backup")).toString()));
@@ -339,6 +343,32 @@ void ProductionLineTest::whatAUnitSaysOfItselfIsCheckedBeforeItIsTrusted() {
     QVERIFY2(unnamed.value(QStringLiteral("reason")).toString().contains(QLatin1String("no IMEI")),
              qPrintable(unnamed.value(QStringLiteral("reason")).toString()));
     QCOMPARE(interruptLine(), 0);
+}
+
+void ProductionLineTest::csvValuesAreShownAsText_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("=") << "=cmd|' /C calc'!A0" << QByteArray("'=cmd|' /C calc'!A0");
+    QTest::newRow("+") << "+420777000001" << QByteArray("'+420777000001");
+    QTest::newRow("-") << "-2+3" << QByteArray("'-2+3");
+    QTest::newRow("@") << "@SUM(1+1)" << QByteArray("'@SUM(1+1)");
+    QTest::newRow("tab") << "\t=1" << QByteArray("'\t=1");
+    QTest::newRow("CR") << "\r=1" << QByteArray("\"'\r=1\"");
+    QTest::newRow("quoted too") << "=1,\"2\"" << QByteArray("\"'=1,\"\"2\"\"\"");
+    QTest::newRow("within") << "a=1+2" << QByteArray("a=1+2");
+}
+
+void ProductionLineTest::csvValuesAreShownAsText() {
+    QFETCH(QString, value);
+    QFETCH(QByteArray, field);
+    UnitRecord record;
+    record.reason = value;
+    // The reason is the last field.
+    const QByteArray line = LineReport::csvLine(record);
+    QVERIFY2(line.endsWith(',' + field + '\n'), line.constData());
+    // JSON lines keep the value exactly.
+    QCOMPARE(QJsonDocument::fromJson(LineReport::jsonLine(record)).object().value(QStringLiteral("reason")),
+             value);
 }
 
 void ProductionLineTest::aFileNoUnitCouldTakeTouchesNoUnit() {
