@@ -323,8 +323,6 @@ Steps<int> BatchRun::program() {
         m_err << "error: the programming did not start" << Qt::endl;
         co_return BadArguments;
     }
-    m_written =
-        m_ended[programmed].outcome == Outcome::Done ? m_ended[programmed].total : m_ended[programmed].done;
     if (m_ended[programmed].outcome != Outcome::Done) {
         // The error report has said which locations hold what, and where the backup is.
         m_err << "error: programming stopped early (" << m_ended[programmed].detail
@@ -504,12 +502,21 @@ void BatchRun::printRecord(int code) const {
                        {QStringLiteral("iccid"), QString::fromLatin1(m_iccid)},
                        {QStringLiteral("simNumber"), QString::fromLatin1(m_simNumber)},
                        {QStringLiteral("alreadyDone"), m_alreadyDone},
-                       {QStringLiteral("written"), m_written},
+                       {QStringLiteral("written"), written()},
                        {QStringLiteral("differences"), qint64(m_differences)},
                        {QStringLiteral("backup"), m_backup},
                        {QStringLiteral("reason"),
                         QString(m_dialogs.firstError).replace(QLatin1Char('\n'), QLatin1Char(' '))}};
     QTextStream(stdout) << QJsonDocument(record).toJson(QJsonDocument::Compact) << Qt::endl;
+}
+
+int BatchRun::written() const {
+    // As far as the unit confirmed, however the programming ended.
+    const auto programming = std::find_if(m_ended.rbegin(), m_ended.rend(), [](const Ended& ended) {
+        return ended.phase == Phase::Programming;
+    });
+    if (programming == m_ended.rend()) return 0;
+    return programming->outcome == Outcome::Done ? programming->total : programming->done;
 }
 
 void BatchRun::onLine(const QByteArray& line) {

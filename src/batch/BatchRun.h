@@ -98,6 +98,8 @@ private:
     QStringList unitsDone() const;
     // The unit's record for the production line.
     void printRecord(int code) const;
+    // The locations the programming wrote.
+    int written() const;
     // Says every reason why the loaded file cannot be programmed whole; true when there is one.
     bool planRefused();
     Steps<int> program();
@@ -137,7 +139,6 @@ private:
     QByteArray m_iccid;
     QByteArray m_simNumber;
     bool m_alreadyDone = false;
-    int m_written = 0;
     qsizetype m_differences = 0;
     QString m_backup;
     QList<QByteArray> m_answers;

@@ -257,9 +257,15 @@ void ProductionLineTest::ctrlCStopsTheUnitsInFlightCleanly() {
     QCOMPARE(found.size(), 2);
     for (const QJsonObject& record : found) {
         QCOMPARE(record.value(QStringLiteral("result")).toString(), QStringLiteral("interrupted"));
-        // The first unit was being written: its backup was kept first.
-        if (record.value(QStringLiteral("imei")).toString() == QLatin1String("356938000000001"))
-            QVERIFY(!record.value(QStringLiteral("backup")).toString().isEmpty());
+        if (record.value(QStringLiteral("imei")).toString() != QLatin1String("356938000000001")) continue;
+        // The first unit was being written: its backup was kept first, and its record counts the
+        // locations its reason says hold the new content.
+        QVERIFY(!record.value(QStringLiteral("backup")).toString().isEmpty());
+        const QString reason = record.value(QStringLiteral("reason")).toString();
+        const int written = record.value(QStringLiteral("written")).toInt();
+        QVERIFY2(written >= 4 &&
+                     reason.contains(QStringLiteral("new content: locations 1 to %1.").arg(written)),
+                 qPrintable(QStringLiteral("%1 written: %2").arg(written).arg(reason)));
     }
     // What the line's runs sent last is read by the units once it is through the terminals.
     for (int i = 0; i < 2; ++i) {
