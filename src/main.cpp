@@ -86,15 +86,19 @@ int runBatch(GuardedApplication& app, const ProgramOptions& options, const Launc
 }
 
 // What in the configuration file no unit could take: it cannot be read, or a field's value cannot go.
-QStringList lineFileProblems(GuardedApplication& app, const ProgramOptions& options, const Launch& launch,
-                             QTextStream& err) {
+QStringList lineFileProblems(GuardedApplication& app, const Launch& launch, const QString& file) {
+    // What the dialogs report comes back among the problems, said with the line's own.
+    QString reported;
+    QTextStream err(&reported);
     ConsoleDialogs dialogs(err);
     app.reportTo(&dialogs);
     PortChoice noPort(dialogs);
     RealPacer pacer;
     TForm1 form(noPort, pacer, dialogs, launch.exeName, launch.settingsPath);
-    const QStringList problems = BatchRun::fileFieldProblems(form, dialogs, options.lineFile);
+    QStringList problems = BatchRun::fileFieldProblems(form, dialogs, file);
     app.reportTo(nullptr);
+    // The cause of a file that cannot be loaded comes first.
+    if (dialogs.errorCount > 0) problems.prepend(dialogs.firstError);
     return problems;
 }
 
@@ -105,7 +109,9 @@ int runLine(GuardedApplication& app, const ProgramOptions& options, const Launch
     settings.station.file = options.lineFile;
     settings.station.full = options.full;
     settings.station.timeoutSeconds = options.timeoutSeconds;
-    settings.fileProblems = lineFileProblems(app, options, launch, err);
+    settings.fileProblems = [&app, &launch](const QString& file) {
+        return lineFileProblems(app, launch, file);
+    };
     settings.ports = options.ports;
     settings.reportFile = options.reportFile;
     settings.again = options.again;

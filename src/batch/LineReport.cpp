@@ -9,7 +9,8 @@
 
 namespace {
 
-const QByteArray CsvHeader = "time,port,imei,iccid,sim_number,result,written,differences,backup,reason\n";
+const QByteArray CsvHeader =
+    "time,port,imei,iccid,sim_number,result,written,differences,configuration_sha256,backup,reason\n";
 
 QByteArray csvField(const QString& text) {
     QByteArray field = text.toUtf8();
@@ -68,6 +69,7 @@ QByteArray LineReport::csvLine(const UnitRecord& record) {
                              record.result,
                              QString::number(record.written),
                              QString::number(record.differences),
+                             record.configurationSha256,
                              record.backup,
                              record.reason};
     QByteArrayList line;
@@ -85,6 +87,7 @@ QByteArray LineReport::jsonLine(const UnitRecord& record) {
                              {QStringLiteral("result"), record.result},
                              {QStringLiteral("written"), record.written},
                              {QStringLiteral("differences"), record.differences},
+                             {QStringLiteral("configuration_sha256"), record.configurationSha256},
                              {QStringLiteral("backup"), record.backup},
                              {QStringLiteral("reason"), record.reason}};
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';

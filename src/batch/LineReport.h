@@ -19,6 +19,8 @@ struct UnitRecord {
     QString result;
     int written = 0;
     qint64 differences = 0;
+    // SHA-256 of the configuration the unit was programmed from, in hex.
+    QString configurationSha256;
     QString backup;
     QString reason;
 };

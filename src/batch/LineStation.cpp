@@ -147,6 +147,7 @@ void LineStation::served(int exitCode, QProcess::ExitStatus status) {
             status == QProcess::NormalExit && !said.isEmpty() ? resultOf(exitCode) : QStringLiteral("failed");
         record.written = said.value(QStringLiteral("written")).toInt();
         record.differences = said.value(QStringLiteral("differences")).toInteger();
+        record.configurationSha256 = m_settings.fileSha256;
         record.backup = said.value(QStringLiteral("backup")).toString();
         // The unit's run names what the unit or the port did; its own words say the rest.
         record.reason = said.value(QStringLiteral("reason")).toString();

@@ -11,7 +11,9 @@
 
 // What every station of a production line runs with.
 struct LineSettings {
+    // The configuration as the line read it when it started, and the SHA-256 of its bytes in hex.
     QString file;
+    QString fileSha256;
     bool full = false;
     int timeoutSeconds = 60;
     // The identities done in this run, one a line; empty when units are done again.

@@ -6,6 +6,7 @@
 #include "files/Backup.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
@@ -31,8 +32,8 @@ ProductionLine::ProductionLine(const Settings& settings, QTextStream& err)
 
 int ProductionLine::run() {
     // Everything is checked before any unit is touched.
-    QStringList problems = m_settings.fileProblems;
-    m_settings.station.file = QFileInfo(m_settings.station.file).absoluteFilePath();
+    QStringList problems;
+    const QString file = QFileInfo(m_settings.station.file).absoluteFilePath();
     const auto check = [&problems](const std::function<void()>& checked) {
         try {
             checked();
@@ -42,17 +43,19 @@ int ProductionLine::run() {
     };
     check(prepareBackupFolder);
     check([this] { m_report = std::make_unique<LineReport>(m_settings.reportFile); });
-    // The units' runs learn there which units are done.
-    m_settings.station.doneFile = m_scratch.filePath(QStringLiteral("done"));
-    if (!m_scratch.isValid())
-        problems << QStringLiteral("No temporary folder can be made: %1").arg(m_scratch.errorString());
-    else
+    if (m_scratch.isValid()) {
+        // The units' runs learn there which units are done.
+        m_settings.station.doneFile = m_scratch.filePath(QStringLiteral("done"));
         check([this] { writeWholeFile(m_settings.station.doneFile, {}); });
+        takeFile(file, problems);
+    } else {
+        problems << QStringLiteral("No temporary folder can be made: %1").arg(m_scratch.errorString());
+    }
     for (const QString& problem : problems)
         m_err << "error: " << problem << Qt::endl;
     if (!problems.isEmpty()) return 2;
 
-    m_err << "programming every unit from " << m_settings.station.file;
+    m_err << "programming every unit from " << file << " (SHA-256 " << m_settings.station.fileSha256 << ")";
     if (!m_settings.reportFile.isEmpty())
         m_err << "; report: " << QFileInfo(m_settings.reportFile).absoluteFilePath();
     m_err << "; Ctrl+C ends" << Qt::endl;
@@ -79,6 +82,24 @@ int ProductionLine::run() {
     m_err << summary() << Qt::endl;
     if (m_unfinished > 0) return 4;
     return m_failed > 0 ? 1 : 0;
+}
+
+void ProductionLine::takeFile(const QString& file, QStringList& problems) {
+    // Every unit gets these bytes, whatever becomes of the file while the line runs.
+    const QString kept = m_scratch.filePath(QStringLiteral("configuration-") + QFileInfo(file).fileName());
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(file);
+        writeWholeFile(kept, bytes);
+    } catch (const Failure& failure) {
+        problems << failure.text();
+        return;
+    }
+    m_settings.station.file = kept;
+    m_settings.station.fileSha256 =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    // Said of the file by the name it was given.
+    if (m_settings.fileProblems) problems << m_settings.fileProblems(kept).replaceInStrings(kept, file);
 }
 
 void ProductionLine::addStation(const QString& port) {

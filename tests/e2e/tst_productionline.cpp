@@ -5,6 +5,7 @@
 #include "sim/PtyFront.h"
 #include "sim/SimulatedUnit.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -30,6 +31,8 @@ private slots:
     void whatAUnitSaysOfItselfIsCheckedBeforeItIsTrusted();
     void csvValuesAreShownAsText_data();
     void csvValuesAreShownAsText();
+    void theConfigurationIsReadOnceAsTheLineStarts();
+    void aFileNoUnitCouldTakeTouchesNoUnit_data();
     void aFileNoUnitCouldTakeTouchesNoUnit();
 
 private:
@@ -75,6 +78,10 @@ SimOptions unitOptions(int index, bool realPace) {
     options.ownNumber = "+42077700000" + QByteArray::number(index);
     options.iccid = "894207000000000000" + QByteArray::number(index);
     return options;
+}
+
+QString sha256(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 bool holdsNew(const SimulatedUnit& unit) {
@@ -213,6 +220,8 @@ void ProductionLineTest::threeUnitsOneRefusingOneUnplugged() {
     QCOMPARE(done.value(QStringLiteral("sim_number")).toString(), QStringLiteral("'+420777000001"));
     QCOMPARE(done.value(QStringLiteral("differences")).toString(), QStringLiteral("0"));
     QVERIFY(done.value(QStringLiteral("written")).toString().toInt() >= 11);
+    QCOMPARE(done.value(QStringLiteral("configuration_sha256")).toString(),
+             sha256(readWholeFile(m_dir->filePath(QStringLiteral("new.oru")))));
     QVERIFY(QFile::exists(done.value(QStringLiteral("backup")).toString()));
     const QJsonObject refused = byImei.value(QStringLiteral("356938000000002"));
     QCOMPARE(refused.value(QStringLiteral("result")).toString(), QStringLiteral("failed"));
@@ -377,12 +386,40 @@ void ProductionLineTest::csvValuesAreShownAsText() {
              value);
 }
 
+void ProductionLineTest::theConfigurationIsReadOnceAsTheLineStarts() {
+    const QString file = m_dir->filePath(QStringLiteral("new.oru"));
+    const QByteArray read = readWholeFile(file);
+    startLine(QStringLiteral("report.jsonl"), {adapter(0)});
+    QVERIFY(QTest::qWaitFor([this] { return m_said.contains("programming every unit from"); }, 60000));
+    // The file is rewritten in place, and a unit comes meanwhile.
+    QFile rewritten(file);
+    QVERIFY(rewritten.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    rewritten.write("ADMIN1=+420111\r\nOther1=1\r\n");
+    plug(addUnit(unitOptions(1, false)));
+    const QJsonObject record = records(QStringLiteral("report.jsonl"), 1).value(0);
+    QCOMPARE(record.value(QStringLiteral("result")).toString(), QStringLiteral("done"));
+    QCOMPARE(record.value(QStringLiteral("configuration_sha256")).toString(), sha256(read));
+    QVERIFY(holdsNew(*m_units[0]));
+    QCOMPARE(interruptLine(), 0);
+}
+
+void ProductionLineTest::aFileNoUnitCouldTakeTouchesNoUnit_data() {
+    QTest::addColumn<QByteArray>("content");
+    // What the line says of it, naming the file (FILE) as it was given.
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a number with a comma") << QByteArray("ADMIN1=+420999\r\nBob=1,2\r\n") << "comma";
+    QTest::newRow("empty") << QByteArray() << "FILE is not a configuration file: it is empty";
+}
+
 void ProductionLineTest::aFileNoUnitCouldTakeTouchesNoUnit() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, said);
+    const QString file = m_dir->filePath(QStringLiteral("new.oru"));
     addUnit(unitOptions(1, false));
-    writeFile(m_dir->filePath(QStringLiteral("new.oru")), "ADMIN1=+420999\r\nBob=1,2\r\n");
+    writeFile(file, content);
     startLine(QStringLiteral("report.csv"));
     QCOMPARE(lineStatus(), 2);
-    QVERIFY2(m_said.contains("comma"), m_said.constData());
+    QVERIFY2(m_said.contains(said.replace(QLatin1String("FILE"), file).toUtf8()), m_said.constData());
     QCOMPARE(m_received[0], QStringList());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("report.csv"))));
 }
