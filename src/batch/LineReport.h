@@ -32,12 +32,13 @@ QString unitIdentity(const QString& imei, const QString& iccid, const QString& s
 // The production line's report: one record per unit, as CSV or as JSON lines by the file's extension.
 // The whole file is written again with each record, so that what is on disk is always complete: a crash
 // loses nothing already done, and a failed write leaves the report as it was. A report that exists is
-// continued.
+// continued, once it is known to be one of this program's reports in the same format.
 class LineReport {
 public:
     enum class Format { Csv, JsonLines };
 
-    // Checks that the report can be written; a Failure saying why not. An empty path keeps no report.
+    // Checks that the report can be written and that one that exists can be continued; a Failure saying
+    // why not. An empty path keeps no report.
     explicit LineReport(const QString& path);
 
     // Adds the record; a Failure when the file cannot be written (the record is kept for the next write).

@@ -34,6 +34,8 @@ private slots:
     void theConfigurationIsReadOnceAsTheLineStarts();
     void aFileNoUnitCouldTakeTouchesNoUnit_data();
     void aFileNoUnitCouldTakeTouchesNoUnit();
+    void aReportIsContinuedOnlyWhenItIsTheLinesOwn_data();
+    void aReportIsContinuedOnlyWhenItIsTheLinesOwn();
 
 private:
     // A unit on a pseudo-terminal of its own, its adapter not yet plugged; its index.
@@ -422,6 +424,57 @@ void ProductionLineTest::aFileNoUnitCouldTakeTouchesNoUnit() {
     QVERIFY2(m_said.contains(said.replace(QLatin1String("FILE"), file).toUtf8()), m_said.constData());
     QCOMPARE(m_received[0], QStringList());
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("report.csv"))));
+}
+
+void ProductionLineTest::aReportIsContinuedOnlyWhenItIsTheLinesOwn_data() {
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QByteArray>("content");
+    // What the refusal names; none where the report is continued.
+    QTest::addColumn<QString>("refusal");
+    const QByteArray header =
+        "time,port,imei,iccid,sim_number,result,written,differences,configuration_sha256,backup,reason\n";
+    UnitRecord earlier;
+    earlier.time = QDateTime(QDate(2026, 12, 11), QTime(6, 38));
+    earlier.port = QStringLiteral("/dev/ttyUSB0");
+    earlier.result = QStringLiteral("failed");
+    earlier.reason = QStringLiteral("The unit answered \"+CME ERROR: 21\", then nothing.");
+    const QByteArray csv = header + LineReport::csvLine(earlier);
+    const QByteArray json = LineReport::jsonLine(earlier);
+    QTest::newRow("its own CSV") << "report.csv" << csv << QString();
+    QTest::newRow("its own JSON lines") << "report.jsonl" << json << QString();
+    QTest::newRow("JSON lines as .csv") << "report.csv" << json << "header";
+    QTest::newRow("CSV as .jsonl") << "report.jsonl" << csv << "line 1 is not a record";
+    QTest::newRow("a foreign header") << "report.csv" << QByteArray("name,phone\nBob,123\n") << "header";
+    QTest::newRow("cut inside a quoted field")
+        << "report.csv" << csv.left(csv.indexOf("ERROR")) << "inside a quoted field";
+    QTest::newRow("a record cut short") << "report.csv" << header + "2026-12-11T06:38:00,/dev/ttyUSB0\n"
+                                        << "record 1 has 2 fields";
+    QTest::newRow("foreign JSON lines") << "report.jsonl" << json + "{\"name\":\"Bob\"}\n"
+                                        << "line 2 is not a record";
+}
+
+void ProductionLineTest::aReportIsContinuedOnlyWhenItIsTheLinesOwn() {
+    QFETCH(QString, report);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, refusal);
+    const QString path = m_dir->filePath(report);
+    writeFile(path, content);
+    addUnit(unitOptions(1, false));
+    startLine(report);
+    if (refusal.isEmpty()) {
+        const QList<QJsonObject> found = records(report, 2);
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found[0].value(QStringLiteral("result")).toString(), QStringLiteral("failed"));
+        QCOMPARE(found[1].value(QStringLiteral("result")).toString(), QStringLiteral("done"));
+        QCOMPARE(interruptLine(), 0);
+        QVERIFY(readWholeFile(path).startsWith(content));
+        return;
+    }
+    // Refused before any unit is touched, and left as it was.
+    QCOMPARE(lineStatus(), 2);
+    QVERIFY2(m_said.contains(refusal.toUtf8()), m_said.constData());
+    QCOMPARE(m_received[0], QStringList());
+    QCOMPARE(readWholeFile(path), content);
 }
 
 QTEST_MAIN(ProductionLineTest)
