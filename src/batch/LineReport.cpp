@@ -118,6 +118,7 @@ LineReport::LineReport(const QString& path) : m_path(path) {
         throw Failure(
             QStringLiteral("The report %1 must end in .csv (CSV) or .jsonl (JSON lines).").arg(m_path));
     checkWritable(m_path);
+    m_stream = file.exists() && !file.isFile();
     if (file.isFile()) m_content = readWholeFile(m_path);
     if (!m_content.isEmpty()) {
         const QString foreign = m_format == Format::Csv ? notOurCsv(m_content) : notOurJsonLines(m_content);
@@ -143,7 +144,8 @@ void LineReport::retry() {
 
 void LineReport::write() {
     m_unwritten = true;
-    writeWholeFile(m_path, m_content);
+    writeWholeFile(m_path, m_stream ? m_content.sliced(m_sent) : m_content);
+    m_sent = m_content.size();
     m_unwritten = false;
 }
 

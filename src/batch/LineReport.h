@@ -32,7 +32,8 @@ QString unitIdentity(const QString& imei, const QString& iccid, const QString& s
 // The production line's report: one record per unit, as CSV or as JSON lines by the file's extension.
 // The whole file is written again with each record, so that what is on disk is always complete: a crash
 // loses nothing already done, and a failed write leaves the report as it was. A report that exists is
-// continued, once it is known to be one of this program's reports in the same format.
+// continued, once it is known to be one of this program's reports in the same format; a FIFO or a device
+// gets each record once.
 class LineReport {
 public:
     enum class Format { Csv, JsonLines };
@@ -58,5 +59,8 @@ private:
     QString m_path;
     Format m_format = Format::Csv;
     QByteArray m_content;
+    // A FIFO or a device takes only what it has not had yet: its reader has the rest.
+    bool m_stream = false;
+    qsizetype m_sent = 0;
     bool m_unwritten = false;
 };

@@ -14,7 +14,9 @@
 #include <QtTest>
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 
 // The production line as a bench runs it: the real executable serving simulated units on pseudo-terminals
 // at the same time, ended by Ctrl+C. Judged by the report's records, the exit status, what each unit
@@ -36,6 +38,7 @@ private slots:
     void aFileNoUnitCouldTakeTouchesNoUnit();
     void aReportIsContinuedOnlyWhenItIsTheLinesOwn_data();
     void aReportIsContinuedOnlyWhenItIsTheLinesOwn();
+    void aFifoGetsEachRecordOnce();
 
 private:
     // A unit on a pseudo-terminal of its own, its adapter not yet plugged; its index.
@@ -475,6 +478,31 @@ void ProductionLineTest::aReportIsContinuedOnlyWhenItIsTheLinesOwn() {
     QVERIFY2(m_said.contains(refusal.toUtf8()), m_said.constData());
     QCOMPARE(m_received[0], QStringList());
     QCOMPARE(readWholeFile(path), content);
+}
+
+void ProductionLineTest::aFifoGetsEachRecordOnce() {
+    const QString path = m_dir->filePath(QStringLiteral("report.csv"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QFile fifo(path);
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0 && fifo.open(reader, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    for (int i = 0; i < 2; ++i)
+        addUnit(unitOptions(i + 1, false));
+    startLine(QStringLiteral("report.csv"));
+    QByteArray read;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     read += fifo.readAll();
+                     return read.count('\n') >= 3;
+                 },
+                 90000),
+             read.constData());
+    QCOMPARE(interruptLine(), 0);
+    read += fifo.readAll();
+    const QByteArrayList lines = read.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines[0].startsWith("time,"));
+    QVERIFY(lines[1].contains(",done,") && lines[2].contains(",done,") && lines[1] != lines[2]);
 }
 
 QTEST_MAIN(ProductionLineTest)
