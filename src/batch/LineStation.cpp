@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <sys/file.h>
 
 namespace {
 
@@ -177,6 +178,12 @@ void LineStation::watch() {
     if (!m_line.open(QIODevice::ReadWrite)) {
         lookAgainLater(State::Gone,
                        QStringLiteral("the port cannot be opened (%1): waiting").arg(m_line.errorString()));
+        return;
+    }
+    // The device is held as a run holds it, by whatever name another program opens it.
+    if (::flock(m_line.handle(), LOCK_EX | LOCK_NB) != 0) {
+        m_line.close();
+        lookAgainLater(State::Looking, QStringLiteral("another program is using the port: looking again"));
         return;
     }
     // The stop line stays off: the unit just served runs its script.

@@ -24,7 +24,8 @@ struct LineSettings {
 // stops, reads, backs up, identifies, checks, programs what differs, verifies and switches the unit back
 // to run mode), so that units on different ports go at the same time. Then the station watches the line:
 // while the unit it served is attached and running, it keeps talking; once the line has been quiet for
-// the time limit, or the adapter is plugged again, the next unit is looked for. A port where no unit
+// the time limit, or the adapter is plugged again, the next unit is looked for; meanwhile the station
+// holds the device as a run does, so that no other program talks to the unit. A port where no unit
 // answers is asked again a little later.
 class LineStation : public QObject {
     Q_OBJECT

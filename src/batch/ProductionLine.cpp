@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <functional>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +20,15 @@ namespace {
 // A terminal's line is redrawn a few times a second, never for every step.
 constexpr int DisplayMs = 250;
 constexpr int AdaptersMs = 2000;
+
+// The device a port's name opens: its device number, whatever name or link leads to it; the name itself
+// where it opens none (yet).
+QString deviceOf(const QString& port) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(port).constData(), &info) == 0 && S_ISCHR(info.st_mode))
+        return QStringLiteral("device %1:%2").arg(major(info.st_rdev)).arg(minor(info.st_rdev));
+    return QFileInfo(port).absoluteFilePath();
+}
 
 } // namespace
 
@@ -63,8 +74,13 @@ int ProductionLine::run() {
         lookForAdapters();
         m_adapters.start();
     } else {
-        for (const QString& port : std::as_const(m_settings.ports))
-            addStation(port);
+        for (const QString& port : std::as_const(m_settings.ports)) {
+            if (const LineStation* station = stationOf(port))
+                m_err << port << " is the device " << station->port() << " opens: it is watched once"
+                      << Qt::endl;
+            else
+                addStation(port);
+        }
     }
     if (m_terminal) m_display.start();
     QCoreApplication::exec();
@@ -102,6 +118,14 @@ void ProductionLine::takeFile(const QString& file, QStringList& problems) {
     if (m_settings.fileProblems) problems << m_settings.fileProblems(kept).replaceInStrings(kept, file);
 }
 
+LineStation* ProductionLine::stationOf(const QString& port) const {
+    const QString device = deviceOf(port);
+    const auto found = std::find_if(m_stations.begin(), m_stations.end(), [&device](const auto& station) {
+        return deviceOf(station->port()) == device;
+    });
+    return found == m_stations.end() ? nullptr : found->get();
+}
+
 void ProductionLine::addStation(const QString& port) {
     auto station = std::make_unique<LineStation>(port, m_settings.station);
     connect(station.get(), &LineStation::finished, this, &ProductionLine::unitFinished);
@@ -112,11 +136,8 @@ void ProductionLine::addStation(const QString& port) {
 
 void ProductionLine::lookForAdapters() {
     if (m_ending) return;
-    for (const QString& port : QtSerialPort::devices().keys()) {
-        const bool known = std::any_of(m_stations.begin(), m_stations.end(),
-                                       [&port](const auto& station) { return station->port() == port; });
-        if (!known) addStation(port);
-    }
+    for (const QString& port : QtSerialPort::devices().keys())
+        if (!stationOf(port)) addStation(port);
 }
 
 void ProductionLine::unitFinished(const UnitRecord& record) {

@@ -14,7 +14,7 @@
 // Programs every unit that appears on its ports from one configuration file, read once as the line
 // starts, units on different ports at the same time, until it is asked to end; keeps a record of each unit
 // in the report as it finishes, and shows one line per port on a terminal (elsewhere a plain line per
-// finished unit).
+// finished unit). A device named twice is watched once.
 class ProductionLine : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +41,8 @@ private:
     // Reads the configuration file and keeps its bytes where the units' runs read them; what keeps it
     // from being read, kept or taken by a unit goes to problems.
     void takeFile(const QString& file, QStringList& problems);
+    // The station that watches the device the port's name opens, if any.
+    LineStation* stationOf(const QString& port) const;
     void addStation(const QString& port);
     void lookForAdapters();
     void unitFinished(const UnitRecord& record);

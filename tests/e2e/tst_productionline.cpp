@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 // The production line as a bench runs it: the real executable serving simulated units on pseudo-terminals
 // at the same time, ended by Ctrl+C. Judged by the report's records, the exit status, what each unit
@@ -39,6 +40,7 @@ private slots:
     void aReportIsContinuedOnlyWhenItIsTheLinesOwn_data();
     void aReportIsContinuedOnlyWhenItIsTheLinesOwn();
     void aFifoGetsEachRecordOnce();
+    void aDeviceIsWatchedOnceAndHeldUnderEveryName();
 
 private:
     // A unit on a pseudo-terminal of its own, its adapter not yet plugged; its index.
@@ -87,6 +89,25 @@ SimOptions unitOptions(int index, bool realPace) {
 
 QString sha256(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// Whether the process holds a lock on the device, as the system lists its locks.
+bool holdsLock(qint64 pid, const QString& device) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(device).constData(), &info) != 0) return false;
+    // "pid major:minor:inode", the device numbers in hex.
+    const QByteArray file = QStringLiteral("%1 %2:%3:%4 ")
+                                .arg(pid)
+                                .arg(major(info.st_dev), 2, 16, QLatin1Char('0'))
+                                .arg(minor(info.st_dev), 2, 16, QLatin1Char('0'))
+                                .arg(quint64(info.st_ino))
+                                .toLatin1();
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return false;
+    const QByteArrayList lines = locks.readAll().split('\n');
+    return std::any_of(lines.begin(), lines.end(), [&file](const QByteArray& line) {
+        return line.contains("FLOCK") && line.contains(file);
+    });
 }
 
 bool holdsNew(const SimulatedUnit& unit) {
@@ -503,6 +524,30 @@ void ProductionLineTest::aFifoGetsEachRecordOnce() {
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith("time,"));
     QVERIFY(lines[1].contains(",done,") && lines[2].contains(",done,") && lines[1] != lines[2]);
+}
+
+void ProductionLineTest::aDeviceIsWatchedOnceAndHeldUnderEveryName() {
+    addUnit(unitOptions(1, false));
+    plug(0);
+    // The adapter's other name, as /dev/serial/by-id/ gives every adapter one.
+    const QString otherName = m_dir->filePath(QStringLiteral("by-id-unit"));
+    QVERIFY(QFile::link(QString::fromLocal8Bit(m_fronts[0]->devicePath()), otherName));
+    startLine(QStringLiteral("report.csv"), {adapter(0), otherName});
+    QCOMPARE(records(QStringLiteral("report.csv"), 1).value(0).value(QStringLiteral("result")).toString(),
+             QStringLiteral("done"));
+    QVERIFY2(m_said.contains("watched once"), m_said.constData());
+    // The unit served stays attached: the line holds its device while it watches it, and a run through
+    // the other name is refused.
+    QVERIFY(QTest::qWaitFor([this] { return holdsLock(m_line->processId(), adapter(0)); }, 30000));
+    QProcess read;
+    read.start(qEnvironmentVariable("ZUVOVU_BUILD_DIR") + QStringLiteral("/zuvovu"),
+               {"--port", otherName, "--read", m_dir->filePath(QStringLiteral("read.oru"))});
+    QTRY_VERIFY_WITH_TIMEOUT(read.state() == QProcess::NotRunning, 60000);
+    const QByteArray refused = read.readAllStandardError();
+    QVERIFY2(read.exitCode() == 3 && refused.contains("another program is using it"), refused.constData());
+    QCOMPARE(interruptLine(), 0);
+    QVERIFY2(m_said.contains("1 done, 0 failed, 0 unfinished"), m_said.constData());
+    QCOMPARE(records(QStringLiteral("report.csv"), 1).size(), 1);
 }
 
 QTEST_MAIN(ProductionLineTest)
