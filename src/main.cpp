@@ -44,8 +44,21 @@ void onSignals(QObject& owner, std::initializer_list<int> caught, const std::fun
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : caught)
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int number : caught) {
         sigaction(number, &action, nullptr);
+        sigaddset(&held, number);
+    }
+    // A production line starts its units' runs with these signals held back: one that came meanwhile is
+    // taken now.
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+// A signal has come and waits for the event loop.
+bool signalWaiting() {
+    char byte;
+    return ::recv(signalPipe[1], &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
 }
 
 // Runs a batch task on the unit, without a window.
@@ -79,6 +92,8 @@ int runBatch(GuardedApplication& app, const ProgramOptions& options, const Launc
     // run as SIGTERM does: in order, with the unit back in run mode and the log written. Standard error
     // that cannot be written any more is no reason to stop halfway.
     onSignals(run, {SIGTERM, SIGINT, SIGHUP, SIGPIPE}, [&run] { run.interrupt(); });
+    // One that came while the program started ends the run before it touches the unit.
+    if (signalWaiting()) run.interrupt();
     const int status = run.run();
     // The dialogs end with this function, the application after it.
     app.reportTo(nullptr);

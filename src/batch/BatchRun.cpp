@@ -112,6 +112,11 @@ Steps<int> BatchRun::steps() {
     int code = Done;
     bool interrupted = false;
     try {
+        // A signal that came as the run started ends it before the unit is touched.
+        if (m_interrupted) {
+            m_err << "interrupted before the unit was touched" << Qt::endl;
+            throw Stop{Interrupted};
+        }
         stage(QStringLiteral("stopping"));
         click([this] { m_form.FormCreate(); });
         // The port could not be opened (the guard has said why): the unit was not touched.

@@ -5,7 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <csignal>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,12 +35,37 @@ QString resultOf(int status) {
     }
 }
 
+// Holds the signals that end a run back in this thread while it lives. A run started meanwhile inherits
+// them held, and takes them once its handlers are in place: a signal that comes as it starts ends it in
+// order, never kills it half made.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld() {
+        sigemptyset(&m_held);
+        for (const int number : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&m_held, number);
+        pthread_sigmask(SIG_BLOCK, &m_held, &m_before);
+    }
+    ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t m_held;
+    sigset_t m_before;
+};
+
 } // namespace
 
 LineStation::LineStation(const QString& port, const LineSettings& settings, QObject* parent)
     : QObject(parent), m_port(port), m_settings(settings), m_lookAgainMs(LookAgainMs) {
     connect(&m_run, &QProcess::readyReadStandardError, this, &LineStation::takeProgress);
     connect(&m_run, &QProcess::finished, this, &LineStation::served);
+    m_run.setChildProcessModifier([] {
+        // Ctrl+C reaches the line alone, which ends each run once; a line that dies ends its runs in order.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
     connect(&m_run, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
         m_reason = QStringLiteral("the unit's run could not start: ") + m_run.errorString();
@@ -95,6 +123,7 @@ void LineStation::serve() {
                           QStringLiteral("--line-unit"), m_settings.doneFile,
                           QStringLiteral("--timeout"),   QString::number(m_settings.timeoutSeconds)};
     if (m_settings.full) arguments << QStringLiteral("--full");
+    const StopSignalsHeld held;
     m_run.start(QCoreApplication::applicationFilePath(), arguments);
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 // The production line as a bench runs it: the real executable serving simulated units on pseudo-terminals
 // at the same time, ended by Ctrl+C. Judged by the report's records, the exit status, what each unit
@@ -41,6 +42,8 @@ private slots:
     void aReportIsContinuedOnlyWhenItIsTheLinesOwn();
     void aFifoGetsEachRecordOnce();
     void aDeviceIsWatchedOnceAndHeldUnderEveryName();
+    void aSignalAsARunStartsLeavesNoRecord_data();
+    void aSignalAsARunStartsLeavesNoRecord();
 
 private:
     // A unit on a pseudo-terminal of its own, its adapter not yet plugged; its index.
@@ -51,8 +54,8 @@ private:
     QString adapter(int i) const { return m_dir->filePath(QStringLiteral("ttyUNIT%1").arg(i)); }
     void plug(int i);
     // Plugs every unit's adapter and starts the line on the ports given (by default those adapters) with
-    // the report given. The units' time limit is the default one: a run that the loaded machine holds up
-    // finds its unit all the same.
+    // the report given, in a process group of its own as a shell starts it. The units' time limit is the
+    // default one: a run that the loaded machine holds up finds its unit all the same.
     void startLine(const QString& report, QStringList ports = {});
     // The report's records once it holds count of them.
     QList<QJsonObject> records(const QString& report, int count);
@@ -60,6 +63,8 @@ private:
     int lineStatus();
     // Ctrl+C, then the line's exit status.
     int interruptLine();
+    // The line's processes: the units' runs under way.
+    QStringList runsOfLine() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::vector<std::unique_ptr<SimulatedUnit>> m_units;
@@ -85,6 +90,11 @@ SimOptions unitOptions(int index, bool realPace) {
     options.ownNumber = "+42077700000" + QByteArray::number(index);
     options.iccid = "894207000000000000" + QByteArray::number(index);
     return options;
+}
+
+// A port where no unit answers: a unit whose script runs and prints nothing reads no command.
+SimOptions noUnit() {
+    return {};
 }
 
 QString sha256(const QByteArray& bytes) {
@@ -161,6 +171,7 @@ void ProductionLineTest::startLine(const QString& report, QStringList ports) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->path());
     m_line->setProcessEnvironment(environment);
+    m_line->setChildProcessModifier([] { ::setpgid(0, 0); });
     connect(m_line.get(), &QProcess::readyReadStandardError, this,
             [this] { m_said += m_line->readAllStandardError(); });
     m_line->start(qEnvironmentVariable("ZUVOVU_BUILD_DIR") + QStringLiteral("/zuvovu"),
@@ -217,6 +228,12 @@ int ProductionLineTest::lineStatus() {
 int ProductionLineTest::interruptLine() {
     ::kill(static_cast<pid_t>(m_line->processId()), SIGINT);
     return lineStatus();
+}
+
+QStringList ProductionLineTest::runsOfLine() const {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(m_line->processId()));
+    if (!children.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(children.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 void ProductionLineTest::threeUnitsOneRefusingOneUnplugged() {
@@ -546,6 +563,37 @@ void ProductionLineTest::aDeviceIsWatchedOnceAndHeldUnderEveryName() {
     const QByteArray refused = read.readAllStandardError();
     QVERIFY2(read.exitCode() == 3 && refused.contains("another program is using it"), refused.constData());
     QCOMPARE(interruptLine(), 0);
+    QVERIFY2(m_said.contains("1 done, 0 failed, 0 unfinished"), m_said.constData());
+    QCOMPARE(records(QStringLiteral("report.csv"), 1).size(), 1);
+}
+
+void ProductionLineTest::aSignalAsARunStartsLeavesNoRecord_data() {
+    QTest::addColumn<bool>("ctrlC");
+    QTest::newRow("SIGTERM to the line") << false;
+    QTest::newRow("Ctrl+C on its terminal") << true;
+}
+
+void ProductionLineTest::aSignalAsARunStartsLeavesNoRecord() {
+    QFETCH(bool, ctrlC);
+    addUnit(unitOptions(1, false));
+    addUnit(noUnit());
+    addUnit(noUnit());
+    startLine(QStringLiteral("report.csv"));
+    QCOMPARE(records(QStringLiteral("report.csv"), 1).value(0).value(QStringLiteral("result")).toString(),
+             QStringLiteral("done"));
+    // The signal comes as soon as the line has started another run for a port where no unit answers.
+    const QStringList before = runsOfLine();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QStringList runs = runsOfLine();
+            return std::any_of(runs.begin(), runs.end(),
+                               [&](const QString& run) { return !before.contains(run); });
+        },
+        60000));
+    const auto line = static_cast<pid_t>(m_line->processId());
+    // Ctrl+C goes to the terminal's foreground process group.
+    ::kill(ctrlC ? -line : line, ctrlC ? SIGINT : SIGTERM);
+    QCOMPARE(lineStatus(), 0);
     QVERIFY2(m_said.contains("1 done, 0 failed, 0 unfinished"), m_said.constData());
     QCOMPARE(records(QStringLiteral("report.csv"), 1).size(), 1);
 }
