@@ -202,6 +202,7 @@ QList<QJsonObject> ProductionLineTest::records(const QString& report, int count)
             found << QJsonDocument::fromJson(line).object();
         return found;
     }
+    if (all.isEmpty()) return found;
     const QByteArrayList header = all.takeFirst().split(',');
     for (const QByteArray& line : all) {
         // The test's values hold no comma, but a reason may: it is the last field.
