@@ -23,6 +23,13 @@ lines_with() {
   n="$(grep -c -e "$1" "$2" 2>/dev/null)" || true
   echo "${n:-0}"
 }
+# How many records of the CSV report $2 have the result $1 (a pattern): the result is the one field
+# followed by the two counts, and the header is no record.
+records_with() {
+  local n
+  n="$(tail -n +2 "$2" 2>/dev/null | grep -c -E -e ",($1),[0-9]+,[0-9]+,")" || true
+  echo "${n:-0}"
+}
 # Starts zuvovu-sim with $1 units and the options after it; sets $sim and the file of device paths.
 start_units() {
   local count="$1"
@@ -47,12 +54,16 @@ line_run() {
   rm -f "$tmp/report.csv"
   local begin end
   begin="$(date +%s.%N)"
-  # The line's CPU and its children's, once it has ended.
-  /usr/bin/time -f '%U %S' -o "$tmp/cpu" "$build/zuvovu" --line "$tmp/line.oru" \
-    --ports "$(paste -sd, "$tmp/devices")" --report "$tmp/report.csv" --timeout 20 2>"$tmp/line.err" &
-  local line=$!
-  until [ "$(lines_with ',done,' "$tmp/report.csv")" -ge "$count" ]; do
-    if grep -q -E ',(failed|refused|differences|interrupted),' "$tmp/report.csv" 2>/dev/null; then
+  # The line's CPU and its children's, once it has ended; the line says its own process id, so that
+  # Ctrl+C goes to it and to nothing else.
+  rm -f "$tmp/line.pid"
+  # shellcheck disable=SC2016
+  /usr/bin/time -f '%U %S' -o "$tmp/cpu" sh -c 'echo $$ >"$0"; exec "$@"' "$tmp/line.pid" \
+    "$build/zuvovu" --line "$tmp/line.oru" --ports "$(paste -sd, "$tmp/devices")" \
+    --report "$tmp/report.csv" --timeout 20 2>"$tmp/line.err" &
+  local timed=$!
+  until [ "$(records_with 'done' "$tmp/report.csv")" -ge "$count" ]; do
+    if [ "$(records_with 'failed|refused|differences|interrupted' "$tmp/report.csv")" -gt 0 ]; then
       echo "a unit was not done:" >&2
       cat "$tmp/report.csv" "$tmp/line.err" >&2
       exit 1
@@ -60,8 +71,8 @@ line_run() {
     sleep 0.05
   done
   end="$(date +%s.%N)"
-  pkill -INT -P "$line" -x zuvovu || true
-  wait "$line" || true
+  kill -INT "$(cat "$tmp/line.pid")"
+  wait "$timed" || true
   stop_units
   awk -v b="$begin" -v e="$end" '{ printf "%.2f %.3f\n", e - b, $1 + $2 }' "$tmp/cpu"
 }

@@ -44,8 +44,21 @@ void onSignals(QObject& owner, std::initializer_list<int> caught, const std::fun
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int number : caught)
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int number : caught) {
         sigaction(number, &action, nullptr);
+        sigaddset(&held, number);
+    }
+    // A production line starts its units' runs with these signals held back: one that came meanwhile is
+    // taken now.
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+// A signal has come and waits for the event loop.
+bool signalWaiting() {
+    char byte;
+    return ::recv(signalPipe[1], &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
 }
 
 // Runs a batch task on the unit, without a window.
@@ -79,6 +92,8 @@ int runBatch(GuardedApplication& app, const ProgramOptions& options, const Launc
     // run as SIGTERM does: in order, with the unit back in run mode and the log written. Standard error
     // that cannot be written any more is no reason to stop halfway.
     onSignals(run, {SIGTERM, SIGINT, SIGHUP, SIGPIPE}, [&run] { run.interrupt(); });
+    // One that came while the program started ends the run before it touches the unit.
+    if (signalWaiting()) run.interrupt();
     const int status = run.run();
     // The dialogs end with this function, the application after it.
     app.reportTo(nullptr);
@@ -86,15 +101,19 @@ int runBatch(GuardedApplication& app, const ProgramOptions& options, const Launc
 }
 
 // What in the configuration file no unit could take: it cannot be read, or a field's value cannot go.
-QStringList lineFileProblems(GuardedApplication& app, const ProgramOptions& options, const Launch& launch,
-                             QTextStream& err) {
+QStringList lineFileProblems(GuardedApplication& app, const Launch& launch, const QString& file) {
+    // What the dialogs report comes back among the problems, said with the line's own.
+    QString reported;
+    QTextStream err(&reported);
     ConsoleDialogs dialogs(err);
     app.reportTo(&dialogs);
     PortChoice noPort(dialogs);
     RealPacer pacer;
     TForm1 form(noPort, pacer, dialogs, launch.exeName, launch.settingsPath);
-    const QStringList problems = BatchRun::fileFieldProblems(form, dialogs, options.lineFile);
+    QStringList problems = BatchRun::fileFieldProblems(form, dialogs, file);
     app.reportTo(nullptr);
+    // The cause of a file that cannot be loaded comes first.
+    if (dialogs.errorCount > 0) problems.prepend(dialogs.firstError);
     return problems;
 }
 
@@ -105,7 +124,9 @@ int runLine(GuardedApplication& app, const ProgramOptions& options, const Launch
     settings.station.file = options.lineFile;
     settings.station.full = options.full;
     settings.station.timeoutSeconds = options.timeoutSeconds;
-    settings.fileProblems = lineFileProblems(app, options, launch, err);
+    settings.fileProblems = [&app, &launch](const QString& file) {
+        return lineFileProblems(app, launch, file);
+    };
     settings.ports = options.ports;
     settings.reportFile = options.reportFile;
     settings.again = options.again;

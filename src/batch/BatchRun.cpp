@@ -4,6 +4,7 @@
 #include "app/ConfirmProgramming.h"
 #include "app/TForm1.h"
 #include "batch/ConsoleDialogs.h"
+#include "batch/LineReport.h"
 #include "batch/WatchedPort.h"
 #include "config/ConfigurationChanges.h"
 #include "config/PlanCheck.h"
@@ -32,6 +33,12 @@ using Outcome = Dialogue::Outcome;
 
 // How long the command in flight may take to be answered once a signal has ended the run.
 constexpr int InFlightMs = 3000;
+
+// Whether the text is digits alone, as many as that: what the unit says of itself is trusted no further.
+bool isDigits(QByteArrayView text, qsizetype least, qsizetype most) {
+    return text.size() >= least && text.size() <= most &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 } // namespace
 
@@ -105,6 +112,11 @@ Steps<int> BatchRun::steps() {
     int code = Done;
     bool interrupted = false;
     try {
+        // A signal that came as the run started ends it before the unit is touched.
+        if (m_interrupted) {
+            m_err << "interrupted before the unit was touched" << Qt::endl;
+            throw Stop{Interrupted};
+        }
         stage(QStringLiteral("stopping"));
         click([this] { m_form.FormCreate(); });
         // The port could not be opened (the guard has said why): the unit was not touched.
@@ -112,7 +124,9 @@ Steps<int> BatchRun::steps() {
         co_await readUnit();
         if (!m_settings.lineUnit.isEmpty()) {
             co_await identify();
-            if (unitsDone().contains(QString::fromLatin1(m_imei))) {
+            const QString identity = unitIdentity(QString::fromLatin1(m_imei), QString::fromLatin1(m_iccid),
+                                                  QString::fromLatin1(m_simNumber));
+            if (unitsDone().contains(identity)) {
                 m_alreadyDone = true;
                 stage(QStringLiteral("already done"));
                 throw Stop{Done};
@@ -314,8 +328,6 @@ Steps<int> BatchRun::program() {
         m_err << "error: the programming did not start" << Qt::endl;
         co_return BadArguments;
     }
-    m_written =
-        m_ended[programmed].outcome == Outcome::Done ? m_ended[programmed].total : m_ended[programmed].done;
     if (m_ended[programmed].outcome != Outcome::Done) {
         // The error report has said which locations hold what, and where the backup is.
         m_err << "error: programming stopped early (" << m_ended[programmed].detail
@@ -443,7 +455,7 @@ int BatchRun::writeLog(int code) {
 
 Steps<void> BatchRun::identify() {
     stage(QStringLiteral("identifying"));
-    for (const QByteArray& command : {QByteArray("AT+CGSN"), QByteArray("AT+CNUM")}) {
+    for (const QByteArray& command : {QByteArray("AT+CGSN"), QByteArray("AT+CCID"), QByteArray("AT+CNUM")}) {
         m_answers.clear();
         m_form.unit.send(command + "\r\n");
         m_awaitingLine = true;
@@ -460,19 +472,20 @@ Steps<void> BatchRun::identify() {
             throw Stop{PortFailure};
         }
         for (const QByteArray& answer : std::as_const(m_answers)) {
-            if (command == "AT+CGSN" && answer.size() >= 14 && answer.size() <= 17 &&
-                std::all_of(answer.begin(), answer.end(), [](char c) { return c >= '0' && c <= '9'; }))
-                m_imei = answer;
+            // The digits alone, or named as "+CCID: 89…" and the like, quoted or not.
+            const QByteArray value = answer.sliced(answer.indexOf(':') + 1).replace('"', "").trimmed();
+            if (command == "AT+CGSN" && isDigits(value, 14, 17)) m_imei = value;
+            if (command == "AT+CCID" && isDigits(value, 18, 22)) m_iccid = value;
             // +CNUM: "name","number",type
-            if (command == "AT+CNUM" && answer.startsWith("+CNUM:") && m_simNumber.isEmpty())
-                m_simNumber = answer.split('"').value(3);
+            if (command == "AT+CNUM" && answer.startsWith("+CNUM:") && m_simNumber.isEmpty()) {
+                const QByteArray number = answer.split('"').value(3);
+                if (isDigits(number.startsWith('+') ? number.sliced(1) : number, 3, 20)) m_simNumber = number;
+            }
         }
     }
-    if (m_imei.isEmpty()) {
-        m_err << "error: the unit did not report its IMEI" << Qt::endl;
-        throw Stop{PortFailure};
-    }
-    m_err << "unit " << m_imei;
+    // A module that gives no IMEI is served all the same.
+    m_err << "unit " << (m_imei.isEmpty() ? QByteArray("with no IMEI") : m_imei);
+    if (!m_iccid.isEmpty()) m_err << ", ICCID " << m_iccid;
     if (!m_simNumber.isEmpty()) m_err << ", SIM number " << m_simNumber;
     m_err << Qt::endl;
 }
@@ -491,14 +504,24 @@ void BatchRun::printRecord(int code) const {
     QJsonObject record{{QStringLiteral("status"), code},
                        {QStringLiteral("answered"), m_linesHandled > 0},
                        {QStringLiteral("imei"), QString::fromLatin1(m_imei)},
+                       {QStringLiteral("iccid"), QString::fromLatin1(m_iccid)},
                        {QStringLiteral("simNumber"), QString::fromLatin1(m_simNumber)},
                        {QStringLiteral("alreadyDone"), m_alreadyDone},
-                       {QStringLiteral("written"), m_written},
+                       {QStringLiteral("written"), written()},
                        {QStringLiteral("differences"), qint64(m_differences)},
                        {QStringLiteral("backup"), m_backup},
                        {QStringLiteral("reason"),
                         QString(m_dialogs.firstError).replace(QLatin1Char('\n'), QLatin1Char(' '))}};
     QTextStream(stdout) << QJsonDocument(record).toJson(QJsonDocument::Compact) << Qt::endl;
+}
+
+int BatchRun::written() const {
+    // As far as the unit confirmed, however the programming ended.
+    const auto programming = std::find_if(m_ended.rbegin(), m_ended.rend(), [](const Ended& ended) {
+        return ended.phase == Phase::Programming;
+    });
+    if (programming == m_ended.rend()) return 0;
+    return programming->outcome == Outcome::Done ? programming->total : programming->done;
 }
 
 void BatchRun::onLine(const QByteArray& line) {

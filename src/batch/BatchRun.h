@@ -43,7 +43,7 @@ public:
         // How long a unit may take to report its stop before it is asked whether it is stopped already.
         int stopAnswerMs = 3000;
         // One unit of a production line: the unit is identified once read, left alone when its identity
-        // is listed in this file, and its record goes to standard output as one JSON line.
+        // (unitIdentity) is a line of this file, and its record goes to standard output as one JSON line.
         QString lineUnit;
     };
 
@@ -91,12 +91,15 @@ private:
     Steps<qsizetype> waitForEnd(qsizetype mark, Dialogue::Phase phase);
     void click(const std::function<void()>& handler);
     Steps<void> readUnit();
-    // Asks the stopped unit for its IMEI and the SIM's own number.
+    // Asks the stopped unit for its IMEI, its SIM's ICCID and the SIM's own number, and keeps those that
+    // are what they claim to be.
     Steps<void> identify();
     // The identities a production line has done already.
     QStringList unitsDone() const;
     // The unit's record for the production line.
     void printRecord(int code) const;
+    // The locations the programming wrote.
+    int written() const;
     // Says every reason why the loaded file cannot be programmed whole; true when there is one.
     bool planRefused();
     Steps<int> program();
@@ -133,9 +136,9 @@ private:
     QList<Ended> m_ended;
     // For the production line: who the unit is, what was written and found.
     QByteArray m_imei;
+    QByteArray m_iccid;
     QByteArray m_simNumber;
     bool m_alreadyDone = false;
-    int m_written = 0;
     qsizetype m_differences = 0;
     QString m_backup;
     QList<QByteArray> m_answers;

@@ -5,6 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <csignal>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,12 +35,37 @@ QString resultOf(int status) {
     }
 }
 
+// Holds the signals that end a run back in this thread while it lives. A run started meanwhile inherits
+// them held, and takes them once its handlers are in place: a signal that comes as it starts ends it in
+// order, never kills it half made.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld() {
+        sigemptyset(&m_held);
+        for (const int number : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&m_held, number);
+        pthread_sigmask(SIG_BLOCK, &m_held, &m_before);
+    }
+    ~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_before, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t m_held;
+    sigset_t m_before;
+};
+
 } // namespace
 
 LineStation::LineStation(const QString& port, const LineSettings& settings, QObject* parent)
     : QObject(parent), m_port(port), m_settings(settings), m_lookAgainMs(LookAgainMs) {
     connect(&m_run, &QProcess::readyReadStandardError, this, &LineStation::takeProgress);
     connect(&m_run, &QProcess::finished, this, &LineStation::served);
+    m_run.setChildProcessModifier([] {
+        // Ctrl+C reaches the line alone, which ends each run once; a line that dies ends its runs in order.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    });
     connect(&m_run, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
         m_reason = QStringLiteral("the unit's run could not start: ") + m_run.errorString();
@@ -94,6 +123,7 @@ void LineStation::serve() {
                           QStringLiteral("--line-unit"), m_settings.doneFile,
                           QStringLiteral("--timeout"),   QString::number(m_settings.timeoutSeconds)};
     if (m_settings.full) arguments << QStringLiteral("--full");
+    const StopSignalsHeld held;
     m_run.start(QCoreApplication::applicationFilePath(), arguments);
 }
 
@@ -141,11 +171,13 @@ void LineStation::served(int exitCode, QProcess::ExitStatus status) {
         record.time = QDateTime::currentDateTime();
         record.port = m_port;
         record.imei = imei;
+        record.iccid = said.value(QStringLiteral("iccid")).toString();
         record.simNumber = said.value(QStringLiteral("simNumber")).toString();
         record.result =
             status == QProcess::NormalExit && !said.isEmpty() ? resultOf(exitCode) : QStringLiteral("failed");
         record.written = said.value(QStringLiteral("written")).toInt();
         record.differences = said.value(QStringLiteral("differences")).toInteger();
+        record.configurationSha256 = m_settings.fileSha256;
         record.backup = said.value(QStringLiteral("backup")).toString();
         // The unit's run names what the unit or the port did; its own words say the rest.
         record.reason = said.value(QStringLiteral("reason")).toString();
@@ -155,6 +187,8 @@ void LineStation::served(int exitCode, QProcess::ExitStatus status) {
                 QStringLiteral("the unit's run ended without saying how (%1)").arg(m_run.errorString());
         if (record.result == QLatin1String("interrupted") && record.reason.isEmpty())
             record.reason = QStringLiteral("the line was ended while the unit was being served");
+        if (imei.isEmpty() && record.reason.isEmpty())
+            record.reason = QStringLiteral("the module gave no IMEI: the unit is known by its port and time");
         m_activity = record.result + QStringLiteral(": waiting for the next unit");
         emit finished(record);
     }
@@ -173,6 +207,12 @@ void LineStation::watch() {
     if (!m_line.open(QIODevice::ReadWrite)) {
         lookAgainLater(State::Gone,
                        QStringLiteral("the port cannot be opened (%1): waiting").arg(m_line.errorString()));
+        return;
+    }
+    // The device is held as a run holds it, by whatever name another program opens it.
+    if (::flock(m_line.handle(), LOCK_EX | LOCK_NB) != 0) {
+        m_line.close();
+        lookAgainLater(State::Looking, QStringLiteral("another program is using the port: looking again"));
         return;
     }
     // The stop line stays off: the unit just served runs its script.

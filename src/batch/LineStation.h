@@ -11,7 +11,9 @@
 
 // What every station of a production line runs with.
 struct LineSettings {
+    // The configuration as the line read it when it started, and the SHA-256 of its bytes in hex.
     QString file;
+    QString fileSha256;
     bool full = false;
     int timeoutSeconds = 60;
     // The identities done in this run, one a line; empty when units are done again.
@@ -22,7 +24,8 @@ struct LineSettings {
 // stops, reads, backs up, identifies, checks, programs what differs, verifies and switches the unit back
 // to run mode), so that units on different ports go at the same time. Then the station watches the line:
 // while the unit it served is attached and running, it keeps talking; once the line has been quiet for
-// the time limit, or the adapter is plugged again, the next unit is looked for. A port where no unit
+// the time limit, or the adapter is plugged again, the next unit is looked for; meanwhile the station
+// holds the device as a run does, so that no other program talks to the unit. A port where no unit
 // answers is asked again a little later.
 class LineStation : public QObject {
     Q_OBJECT

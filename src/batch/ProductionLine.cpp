@@ -6,10 +6,13 @@
 #include "files/Backup.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -17,6 +20,15 @@ namespace {
 // A terminal's line is redrawn a few times a second, never for every step.
 constexpr int DisplayMs = 250;
 constexpr int AdaptersMs = 2000;
+
+// The device a port's name opens: its device number, whatever name or link leads to it; the name itself
+// where it opens none (yet).
+QString deviceOf(const QString& port) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(port).constData(), &info) == 0 && S_ISCHR(info.st_mode))
+        return QStringLiteral("device %1:%2").arg(major(info.st_rdev)).arg(minor(info.st_rdev));
+    return QFileInfo(port).absoluteFilePath();
+}
 
 } // namespace
 
@@ -31,8 +43,8 @@ ProductionLine::ProductionLine(const Settings& settings, QTextStream& err)
 
 int ProductionLine::run() {
     // Everything is checked before any unit is touched.
-    QStringList problems = m_settings.fileProblems;
-    m_settings.station.file = QFileInfo(m_settings.station.file).absoluteFilePath();
+    QStringList problems;
+    const QString file = QFileInfo(m_settings.station.file).absoluteFilePath();
     const auto check = [&problems](const std::function<void()>& checked) {
         try {
             checked();
@@ -42,17 +54,19 @@ int ProductionLine::run() {
     };
     check(prepareBackupFolder);
     check([this] { m_report = std::make_unique<LineReport>(m_settings.reportFile); });
-    // The units' runs learn there which units are done.
-    m_settings.station.doneFile = m_scratch.filePath(QStringLiteral("done"));
-    if (!m_scratch.isValid())
-        problems << QStringLiteral("No temporary folder can be made: %1").arg(m_scratch.errorString());
-    else
+    if (m_scratch.isValid()) {
+        // The units' runs learn there which units are done.
+        m_settings.station.doneFile = m_scratch.filePath(QStringLiteral("done"));
         check([this] { writeWholeFile(m_settings.station.doneFile, {}); });
+        takeFile(file, problems);
+    } else {
+        problems << QStringLiteral("No temporary folder can be made: %1").arg(m_scratch.errorString());
+    }
     for (const QString& problem : problems)
         m_err << "error: " << problem << Qt::endl;
     if (!problems.isEmpty()) return 2;
 
-    m_err << "programming every unit from " << m_settings.station.file;
+    m_err << "programming every unit from " << file << " (SHA-256 " << m_settings.station.fileSha256 << ")";
     if (!m_settings.reportFile.isEmpty())
         m_err << "; report: " << QFileInfo(m_settings.reportFile).absoluteFilePath();
     m_err << "; Ctrl+C ends" << Qt::endl;
@@ -60,8 +74,13 @@ int ProductionLine::run() {
         lookForAdapters();
         m_adapters.start();
     } else {
-        for (const QString& port : std::as_const(m_settings.ports))
-            addStation(port);
+        for (const QString& port : std::as_const(m_settings.ports)) {
+            if (const LineStation* station = stationOf(port))
+                m_err << port << " is the device " << station->port() << " opens: it is watched once"
+                      << Qt::endl;
+            else
+                addStation(port);
+        }
     }
     if (m_terminal) m_display.start();
     QCoreApplication::exec();
@@ -81,6 +100,32 @@ int ProductionLine::run() {
     return m_failed > 0 ? 1 : 0;
 }
 
+void ProductionLine::takeFile(const QString& file, QStringList& problems) {
+    // Every unit gets these bytes, whatever becomes of the file while the line runs.
+    const QString kept = m_scratch.filePath(QStringLiteral("configuration-") + QFileInfo(file).fileName());
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(file);
+        writeWholeFile(kept, bytes);
+    } catch (const Failure& failure) {
+        problems << failure.text();
+        return;
+    }
+    m_settings.station.file = kept;
+    m_settings.station.fileSha256 =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    // Said of the file by the name it was given.
+    if (m_settings.fileProblems) problems << m_settings.fileProblems(kept).replaceInStrings(kept, file);
+}
+
+LineStation* ProductionLine::stationOf(const QString& port) const {
+    const QString device = deviceOf(port);
+    const auto found = std::find_if(m_stations.begin(), m_stations.end(), [&device](const auto& station) {
+        return deviceOf(station->port()) == device;
+    });
+    return found == m_stations.end() ? nullptr : found->get();
+}
+
 void ProductionLine::addStation(const QString& port) {
     auto station = std::make_unique<LineStation>(port, m_settings.station);
     connect(station.get(), &LineStation::finished, this, &ProductionLine::unitFinished);
@@ -91,11 +136,8 @@ void ProductionLine::addStation(const QString& port) {
 
 void ProductionLine::lookForAdapters() {
     if (m_ending) return;
-    for (const QString& port : QtSerialPort::devices().keys()) {
-        const bool known = std::any_of(m_stations.begin(), m_stations.end(),
-                                       [&port](const auto& station) { return station->port() == port; });
-        if (!known) addStation(port);
-    }
+    for (const QString& port : QtSerialPort::devices().keys())
+        if (!stationOf(port)) addStation(port);
 }
 
 void ProductionLine::unitFinished(const UnitRecord& record) {
@@ -105,8 +147,9 @@ void ProductionLine::unitFinished(const UnitRecord& record) {
         ++m_unfinished;
     else
         ++m_failed;
-    if (record.result == QLatin1String("done") && !m_settings.again) {
-        m_done << record.imei;
+    // A unit whose module gave no IMEI cannot be told from another with the same SIM: it is never done.
+    if (record.result == QLatin1String("done") && !m_settings.again && !record.imei.isEmpty()) {
+        m_done << unitIdentity(record.imei, record.iccid, record.simNumber);
         try {
             writeWholeFile(m_settings.station.doneFile, m_done.join(QLatin1Char('\n')).toLatin1() + '\n');
         } catch (const Failure& failure) {
@@ -120,9 +163,10 @@ void ProductionLine::unitFinished(const UnitRecord& record) {
               << failure.text() << Qt::endl;
     }
     if (m_terminal) return;
-    QString line = QStringLiteral("%1 %2 unit %3: %4")
-                       .arg(record.time.toString(Qt::ISODate), record.port,
-                            record.imei.isEmpty() ? QStringLiteral("?") : record.imei, record.result);
+    QString line =
+        QStringLiteral("%1 %2 unit %3: %4")
+            .arg(record.time.toString(Qt::ISODate), record.port,
+                 record.imei.isEmpty() ? QStringLiteral("with no IMEI") : record.imei, record.result);
     if (record.written > 0 || record.result == QLatin1String("done"))
         line += QStringLiteral(", %1 locations written").arg(record.written);
     if (record.differences > 0) line += QStringLiteral(", %1 differ").arg(record.differences);

@@ -7,20 +7,22 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
-// Programs every unit that appears on its ports from one configuration file, units on different ports at
-// the same time, until it is asked to end; keeps a record of each unit in the report as it finishes, and
-// shows one line per port on a terminal (elsewhere a plain line per finished unit).
+// Programs every unit that appears on its ports from one configuration file, read once as the line
+// starts, units on different ports at the same time, until it is asked to end; keeps a record of each unit
+// in the report as it finishes, and shows one line per port on a terminal (elsewhere a plain line per
+// finished unit). A device named twice is watched once.
 class ProductionLine : public QObject {
     Q_OBJECT
 public:
     struct Settings {
         LineSettings station;
-        // What the window found in the configuration file when it loaded it: said with the line's own
-        // checks, before any unit is touched.
-        QStringList fileProblems;
+        // What no unit could take in the configuration at that path, found as the window finds it when
+        // it loads the file: said with the line's own checks, before any unit is touched.
+        std::function<QStringList(const QString& path)> fileProblems;
         // None: every serial adapter the system lists, as adapters come.
         QStringList ports;
         QString reportFile;
@@ -36,6 +38,11 @@ public:
     void interrupt();
 
 private:
+    // Reads the configuration file and keeps its bytes where the units' runs read them; what keeps it
+    // from being read, kept or taken by a unit goes to problems.
+    void takeFile(const QString& file, QStringList& problems);
+    // The station that watches the device the port's name opens, if any.
+    LineStation* stationOf(const QString& port) const;
     void addStation(const QString& port);
     void lookForAdapters();
     void unitFinished(const UnitRecord& record);

@@ -37,6 +37,9 @@ std::optional<QList<QByteArray>> SimGeneral::answer(const QByteArray& command) {
     if (upper == "I") return QList<QByteArray>{m_options.model, "Revision: " + m_options.revision, Ok};
     if (upper == "+CGSN") return QList<QByteArray>{m_options.imei, Ok};
     if (upper == "#CGSN") return QList<QByteArray>{"#CGSN: " + m_options.imei, Ok};
+    if (upper == "+CCID")
+        return m_options.iccid.isEmpty() ? QList<QByteArray>{Error}
+                                         : QList<QByteArray>{"+CCID: " + m_options.iccid, Ok};
     if (upper == "+CNUM") {
         if (m_options.ownNumber.isEmpty()) return QList<QByteArray>{Ok};
         const QByteArray type = m_options.ownNumber.startsWith('+') ? "145" : "129";

@@ -39,6 +39,7 @@ SimOptions identified(SimOptions options, int index) {
     const QByteArray place = QByteArray::number(index).rightJustified(3, '0');
     options.imei = "35693" + process + place + "0";
     options.ownNumber = "+4207" + process + place;
+    options.iccid = "8942070" + process + place + "000";
     return options;
 }
 
@@ -71,7 +72,7 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption units(
         "units",
         "Stand for N units, each on a pseudo-terminal of its own (one device path a line), each with an "
-        "IMEI and a SIM number of its own.",
+        "IMEI, a SIM number and an ICCID of its own.",
         "N", "1");
     parser.addOptions({stopped, lte, capacity, instant, scan, phonebook, units});
     parser.process(app);

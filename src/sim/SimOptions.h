@@ -43,6 +43,8 @@ struct SimOptions {
     QByteArray imei = "356938035643809";
     // The SIM's own number as "AT+CNUM" reports it; many SIMs hold none.
     QByteArray ownNumber;
+    // The SIM's ICCID as "AT+CCID" reports it; none: the module does not know the command.
+    QByteArray iccid = "8942070000000000018";
     QByteArray model = "ZV-2G";
     QByteArray revision = "2.04.007";
     int signal = 18;
