@@ -55,8 +55,12 @@ QStringList entriesLeftOut(const QMap<int, SimLocation>& held) {
 
 Configuration asShown(Configuration configuration) {
     for (int number = 1; number <= PhoneNumbers; ++number)
-        configuration.entry(number) = FilterPhone(configuration.entry(number));
+        configuration.entry(number) = entryAsShown(number, configuration.entry(number));
     return configuration;
+}
+
+QByteArray entryAsShown(int number, const QByteArray& value) {
+    return number <= PhoneNumbers ? FilterPhone(value) : value;
 }
 
 Configuration restoring(const QMap<int, SimLocation>& held, int capacity) {

@@ -40,6 +40,8 @@ QStringList entriesLeftOut(const QMap<int, SimLocation>& held);
 // The value as the window's edits show it: the call-button and administrator numbers pass the
 // phone-number filter, as every number typed, read or loaded does.
 Configuration asShown(Configuration configuration);
+// A fixed entry's value as its edit holds it.
+QByteArray entryAsShown(int number, const QByteArray& value);
 
 // The configuration that programs every entry of these locations back: each fixed entry from the first
 // location of its name, every other location, the script version and repeated names among them, as a

@@ -30,7 +30,4 @@ public:
     void load(const ConfigurationLines& file, const QString& path);
     // The configuration to save and program.
     Configuration shown() const;
-
-private:
-    void setEntry(int number, const QByteArray& value);
 };
