@@ -4,6 +4,7 @@
 #include "app/QtUserDialogs.h"
 #include "app/TForm1.h"
 #include "batch/BatchRun.h"
+#include "batch/BatchUnit.h"
 #include "batch/ConsoleDialogs.h"
 #include "batch/ProductionLine.h"
 #include "batch/WatchedPort.h"
@@ -62,7 +63,7 @@ bool signalWaiting() {
 }
 
 // Runs a batch task on the unit, without a window.
-int runBatch(GuardedApplication& app, const ProgramOptions& options, const Launch& launch) {
+int runBatch(GuardedCoreApplication& app, const ProgramOptions& options, const Launch& launch) {
     QTextStream err(stderr);
     ConsoleDialogs dialogs(err);
     app.reportTo(&dialogs);
@@ -73,7 +74,7 @@ int runBatch(GuardedApplication& app, const ProgramOptions& options, const Launc
         choice.chooseDevice(options.port);
     WatchedPort port(choice);
     RealPacer pacer;
-    TForm1 form(port, pacer, dialogs, launch.exeName, launch.settingsPath);
+    BatchUnit unit(port, pacer, dialogs, launch.exeName, launch.settingsPath);
     BatchRun::Settings settings;
     const QMap<QString, BatchRun::Task> tasks{{QStringLiteral("read"), BatchRun::Task::Read},
                                               {QStringLiteral("program"), BatchRun::Task::Program},
@@ -87,7 +88,7 @@ int runBatch(GuardedApplication& app, const ProgramOptions& options, const Launc
     settings.timeoutSeconds = options.timeoutSeconds;
     settings.logFile = options.logFile;
     settings.lineUnit = options.lineUnit;
-    BatchRun run(form, port, dialogs, settings, err);
+    BatchRun run(unit, port, dialogs, settings, err);
     // A closed terminal or ssh session (SIGHUP) and a reader of the output that went away (SIGPIPE) end the
     // run as SIGTERM does: in order, with the unit back in run mode and the log written. Standard error
     // that cannot be written any more is no reason to stop halfway.
@@ -100,33 +101,14 @@ int runBatch(GuardedApplication& app, const ProgramOptions& options, const Launc
     return status;
 }
 
-// What in the configuration file no unit could take: it cannot be read, or a field's value cannot go.
-QStringList lineFileProblems(GuardedApplication& app, const Launch& launch, const QString& file) {
-    // What the dialogs report comes back among the problems, said with the line's own.
-    QString reported;
-    QTextStream err(&reported);
-    ConsoleDialogs dialogs(err);
-    app.reportTo(&dialogs);
-    PortChoice noPort(dialogs);
-    RealPacer pacer;
-    TForm1 form(noPort, pacer, dialogs, launch.exeName, launch.settingsPath);
-    QStringList problems = BatchRun::fileFieldProblems(form, dialogs, file);
-    app.reportTo(nullptr);
-    // The cause of a file that cannot be loaded comes first.
-    if (dialogs.errorCount > 0) problems.prepend(dialogs.firstError);
-    return problems;
-}
-
 // Runs the production line on its ports, without a window.
-int runLine(GuardedApplication& app, const ProgramOptions& options, const Launch& launch) {
+int runLine(const ProgramOptions& options) {
     QTextStream err(stderr);
     ProductionLine::Settings settings;
     settings.station.file = options.lineFile;
     settings.station.full = options.full;
     settings.station.timeoutSeconds = options.timeoutSeconds;
-    settings.fileProblems = [&app, &launch](const QString& file) {
-        return lineFileProblems(app, launch, file);
-    };
+    settings.fileProblems = &BatchRun::fileFieldProblems;
     settings.ports = options.ports;
     settings.reportFile = options.reportFile;
     settings.again = options.again;
@@ -135,21 +117,12 @@ int runLine(GuardedApplication& app, const ProgramOptions& options, const Launch
     return line.run();
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    // A batch run, the help, the version and a word on wrong arguments need no display.
-    const ProgramOptions early = ProgramOptions::parse(arguments);
-    if (!early.opensWindow() && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zuvovu"));
-    QApplication::setApplicationDisplayName(QStringLiteral("ZUVovu"));
-
-    const ProgramOptions options = ProgramOptions::parse(QApplication::arguments());
+// The help, the version, a word on wrong arguments, a batch run and the production line: no window, no
+// display, no platform plugin.
+int runWithoutWindow(int argc, char* argv[]) {
+    GuardedCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zuvovu"));
+    const ProgramOptions options = ProgramOptions::parse(QCoreApplication::arguments());
     if (options.helpRequested) {
         std::fputs(qPrintable(options.helpText), stdout);
         return 0;
@@ -162,10 +135,23 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "%s\n%s", qPrintable(options.error), qPrintable(options.helpText));
         return BatchRun::BadArguments;
     }
+    if (options.line()) return runLine(options);
+    return runBatch(app, options, launchFrom(QString::fromLocal8Bit(argv[0])));
+}
 
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (!ProgramOptions::parse(arguments).opensWindow()) return runWithoutWindow(argc, argv);
+
+    GuardedApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zuvovu"));
+    QApplication::setApplicationDisplayName(QStringLiteral("ZUVovu"));
+    const ProgramOptions options = ProgramOptions::parse(QApplication::arguments());
     const Launch launch = launchFrom(QString::fromLocal8Bit(argv[0]));
-    if (options.line()) return runLine(app, options, launch);
-    if (options.batch()) return runBatch(app, options, launch);
 
     QtUserDialogs dialogs;
     app.reportTo(&dialogs);

@@ -2,6 +2,7 @@
 
 #include "app/Caption.h"
 #include "app/SharedState.h"
+#include "config/ConfigurationChanges.h"
 #include "core/Bytes.h"
 #include "core/IniFile.h"
 #include "widgets/TextRow.h"
@@ -50,6 +51,14 @@ void write(QWidget& root, IniFile& ini, QByteArrayView section, std::span<const 
     }
 }
 
+// A caption as a sentence reads it: without its mnemonic mark and the blanks around it.
+QString plain(QString caption) {
+    return caption.replace(QLatin1String("&&"), QLatin1String("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'))
+        .trimmed();
+}
+
 } // namespace
 
 void loadCaptions(QWidget& root, const IniFile& ini, SharedState& state) {
@@ -71,4 +80,28 @@ QStringList textControlNames() {
             all << QString::fromLatin1(row.target) << names(row.copies);
     all.removeDuplicates();
     return all;
+}
+
+QString storedCaption(const IniFile& ini, const QByteArray& edition, const QString& control) {
+    for (const TextRow& row : captionRows())
+        if (QLatin1String(row.target) == control || names(row.copies).contains(control))
+            return fromBytes(
+                ini.readString("Language", withDevice(row.key, edition),
+                               withDevice(row.defaultText ? row.defaultText : row.key, edition)));
+    return {};
+}
+
+QStringList parameterFieldNames(const std::function<QString(const QString&)>& captionOf) {
+    const auto named = [&captionOf](const char* control) { return plain(captionOf(QLatin1String(control))); };
+    QStringList names{named("GroupBox2"), named("GroupBox1"), named("GroupBox3"), named("SendSMS"),
+                      named("ClockGSM"),  named("InfoTones"), named("Port"),      named("WaitingCall")};
+    const char* relays[][3] = {{"Relay1", "Label31", "Label33"}, {"Relay2", "Label32", "Label34"}};
+    for (const auto& [group, code, time] : relays) {
+        const QString relay = named(group) + QLatin1Char(' ');
+        names << relay + named(code) << relay + QStringLiteral("function") << relay + named(time)
+              << relay + QStringLiteral("ringing");
+    }
+    names << named("Label63") << named("DirectCall");
+    Q_ASSERT(names.size() == parameterFields().size());
+    return names;
 }

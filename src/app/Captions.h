@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class IniFile;
 class QWidget;
 struct SharedState;
@@ -19,3 +21,12 @@ void writeCaptions(QWidget& root, IniFile& ini, const SharedState& state);
 
 // Every control that shows a caption or hint from the settings file.
 QStringList textControlNames();
+
+// A control's caption as the settings file gives it to that edition, or its built-in text; for a
+// window that is never built.
+QString storedCaption(const IniFile& ini, const QByteArray& edition, const QString& control);
+
+// The names of the settings that each field of the parameter strings holds, in the order of
+// parameterFields(), from the captions of the controls that show them: captionOf gives a control's
+// caption by its object name.
+QStringList parameterFieldNames(const std::function<QString(const QString&)>& captionOf);

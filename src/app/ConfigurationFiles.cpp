@@ -42,14 +42,7 @@ void TForm1::LoadClick() {
 
 void TForm1::loadFile(const QString& path) {
     const ConfigurationLines file(readConfiguration(path));
-    for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry) {
-        const QLineEdit* edit = entryEdit(*this, entry);
-        // Cut to the edit's length, the value would be saved and programmed shortened.
-        if (file.holds(entry) && file.value(entry).size() > edit->maxLength())
-            throw Failure(QStringLiteral("%1: the value of %2 is longer than its %3 characters")
-                              .arg(atLine(path, file.lineOf[entry]), fromBytes(FixedEntries::name(entry)))
-                              .arg(edit->maxLength()));
-    }
+    file.checkLengths(path);
 
     Configuration loaded = readControls(*this);
     loaded.rows = file.rows();

@@ -1,5 +1,7 @@
 #include "app/ConfigurationView.h"
 
+#include "app/Caption.h"
+#include "app/Captions.h"
 #include "app/TForm1.h"
 #include "config/ConfigurationChanges.h"
 #include "core/Bytes.h"
@@ -8,14 +10,6 @@
 namespace {
 
 constexpr int Parameters = ParameterStrings::Count;
-
-// A caption as a sentence reads it: without its mnemonic mark and the blanks around it.
-QString plain(QString caption) {
-    return caption.replace(QLatin1String("&&"), QLatin1String("\x01"))
-        .remove(QLatin1Char('&'))
-        .replace(QLatin1Char('\x01'), QLatin1Char('&'))
-        .trimmed();
-}
 
 } // namespace
 
@@ -59,19 +53,7 @@ void showOnControls(TForm1& form, const Configuration& configuration) {
     form.ParamsToControls();
 }
 
-QStringList parameterFieldNames(const TForm1& f) {
-    const auto relay = [](const QGroupBox* group, const QString& what) {
-        return plain(group->title()) + QLatin1Char(' ') + plain(what);
-    };
-    QStringList names{plain(f.GroupBox2->title()), plain(f.GroupBox1->title()),  plain(f.GroupBox3->title()),
-                      plain(f.SendSMS->text()),    plain(f.ClockGSM->text()),    plain(f.InfoTones->title()),
-                      plain(f.Port->title()),      plain(f.WaitingCall->title())};
-    const std::tuple<QGroupBox*, QLabel*, QLabel*> relays[] = {{f.Relay1, f.Label31, f.Label33},
-                                                               {f.Relay2, f.Label32, f.Label34}};
-    for (const auto& [group, code, time] : relays)
-        names << relay(group, code->text()) << relay(group, QStringLiteral("function"))
-              << relay(group, time->text()) << relay(group, QStringLiteral("ringing"));
-    names << plain(f.Label63->text()) << plain(f.DirectCall->text());
-    Q_ASSERT(names.size() == parameterFields().size());
-    return names;
+QStringList parameterFieldNames(const TForm1& form) {
+    return parameterFieldNames(
+        [&form](const QString& name) { return caption(form.findChild<QWidget*>(name)); });
 }

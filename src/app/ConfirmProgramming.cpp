@@ -17,15 +17,6 @@ ConfigurationChanges unitChanges(TForm1& form) {
     return configurationChanges(form.readBack->locations(), readControls(form), parameterFieldNames(form));
 }
 
-QStringList changeLines(const ConfigurationChanges& changes) {
-    QStringList lines = changes.lines;
-    for (const QString& lost : changes.lost)
-        lines << QStringLiteral("lost: %1").arg(lost);
-    lines << QStringLiteral("%1 of the SIM would be written or cleared")
-                 .arg(locationCount(changes.locationsRewritten));
-    return lines;
-}
-
 Confirmation programmingQuestion(TForm1& form) {
     Confirmation question{QStringLiteral("Program the unit"), {}, {}, QStringLiteral("Program")};
     const QStringList problems = planProblems(readControls(form), form.engine.sim);
@@ -53,7 +44,7 @@ Confirmation programmingQuestion(TForm1& form) {
     question.text =
         QStringLiteral("Programming will change the unit as listed, against the last read-back:\n%1")
             .arg(backup);
-    question.details = changeLines(changes);
+    question.details = changes.describe();
     return question;
 }
 

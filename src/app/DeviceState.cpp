@@ -42,9 +42,7 @@ void TForm1::StopORUClick() {
 
 void TForm1::LoadORUClick() {
     if (!DeviceNic->isHidden()) {
-        unit.send("AT+CGMI\r\n");
-        // A unit that is stopped already answers "Telit".
-        dialogue.start(Dialogue::Phase::Stopping);
+        engine.askIfStopped();
         DeviceRun->show();
         DeviceNic->hide();
         LoadORU->setEnabled(false);

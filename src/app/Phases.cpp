@@ -83,30 +83,12 @@ void TForm1::stopPhase(Outcome outcome, const QString& cause) {
     const Phase phase = dialogue.phase();
     if (phase == Phase::Idle) throw Failure(cause);
     QString where;
-    switch (phase) {
-    case Phase::Idle:
-    case Phase::Stopping:
-        Cekani->stop();
-        Prubeh->hide();
-        where = QStringLiteral("The unit was not read.");
-        break;
-    case Phase::ReadingBack:
-        Prubeh->hide();
-        where = dialogue.readStage() == Dialogue::ReadStage::Entries
-                    ? QStringLiteral("The read-back stopped after location %1 of %2: the window holds only "
-                                     "part of the unit's configuration. Read the unit again before "
-                                     "programming it.")
-                          .arg(dialogue.done())
-                          .arg(dialogue.total())
-                    : QStringLiteral("The unit was not read back.");
-        break;
-    case Phase::Programming:
+    if (phase == Phase::Programming) {
         where = stopProgramming(outcome);
-        break;
-    case Phase::Uploading:
+    } else {
+        if (phase == Phase::Stopping) Cekani->stop();
         Prubeh->hide();
-        where = engine.uploadStopped();
-        break;
+        where = engine.whereStopped(outcome);
     }
     if (dialogue.programAfterRead) where += QStringLiteral(" The unit was not programmed.");
     if (std::exchange(dialogue.detectSwitchPending, false))

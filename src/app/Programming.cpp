@@ -2,9 +2,9 @@
 #include "app/TForm1.h"
 #include "config/FixedEntries.h"
 #include "core/Failure.h"
+#include "files/Backup.h"
 #include "widgets/Bar.h"
 
-#include <QDir>
 #include <utility>
 
 namespace {
@@ -53,14 +53,9 @@ void TForm1::SaveORUClick() {
 
 QString TForm1::stopProgramming(Dialogue::Outcome outcome) {
     unlock(*this);
-    QString reached = engine.programmingStopped(outcome);
-    const QString backup = std::exchange(programmingBackup, QString());
-    if (!backup.isEmpty())
-        reached +=
-            QStringLiteral(" What the unit held before is kept in %1: to put it back, choose that file "
-                           "with Restore backup… and program the unit.")
-                .arg(QDir::toNativeSeparators(backup));
-    return reached;
+    return engine.whereStopped(outcome) +
+           restoreAdvice(std::exchange(programmingBackup, QString()),
+                         QStringLiteral("choose that file with Restore backup… and program the unit"));
 }
 
 void TForm1::DisableControls() {

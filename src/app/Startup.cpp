@@ -18,17 +18,6 @@
 
 namespace {
 
-// The code page the settings file names, or else that of the system's language.
-void chooseCodePage(const QByteArray& name, UserDialogs& dialogs) {
-    const CodePage* named = CodePage::named(name);
-    if (!name.isEmpty() && !named)
-        dialogs.reportError(
-            QStringLiteral("The settings file names the code page \"%1\", which this program does not know; "
-                           "it uses %2, the code page of the system's language")
-                .arg(QString::fromLatin1(name), QString::fromLatin1(CodePage::ofSystem().name())));
-    setCodePage(named ? *named : CodePage::ofSystem());
-}
-
 void showCodePage(QComboBox* choice, const CodePage& page) {
     choice->setCurrentIndex(
         int(std::find(CodePage::Known.begin(), CodePage::Known.end(), &page) - CodePage::Known.begin()));

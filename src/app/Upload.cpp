@@ -43,10 +43,6 @@ void TForm1::UpgradeClick() {
     } catch (const Failure& failure) {
         problems << failure.text();
     }
-    if (lines.isEmpty())
-        problems << QStringLiteral("The upgrade list is empty.");
-    else if (lines[0].isEmpty())
-        problems << QStringLiteral("The upgrade list starts with a blank line, which ends it.");
     problems += uploadLinesProblems(lines, QDir::currentPath(), {});
     if (!problems.isEmpty()) {
         // Starting over with a list that cannot run: the run under way is over all the same.

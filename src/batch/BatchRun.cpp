@@ -1,12 +1,11 @@
 #include "batch/BatchRun.h"
 
-#include "app/ConfigurationView.h"
-#include "app/ConfirmProgramming.h"
-#include "app/TForm1.h"
+#include "batch/BatchUnit.h"
 #include "batch/ConsoleDialogs.h"
 #include "batch/LineReport.h"
 #include "batch/WatchedPort.h"
 #include "config/ConfigurationChanges.h"
+#include "config/FixedEntries.h"
 #include "config/PlanCheck.h"
 #include "core/Bytes.h"
 #include "core/Failure.h"
@@ -14,10 +13,12 @@
 #include "engine/ReadBackRecord.h"
 #include "files/Backup.h"
 #include "files/ConfigFile.h"
+#include "files/ConfigurationModel.h"
 #include "service/UploadFile.h"
 #include "service/UploadList.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -54,40 +55,40 @@ struct BatchRun::Woken {
     void await_resume() const noexcept {}
 };
 
-BatchRun::BatchRun(TForm1& form, WatchedPort& port, ConsoleDialogs& dialogs, const Settings& settings,
+BatchRun::BatchRun(BatchUnit& unit, WatchedPort& port, ConsoleDialogs& dialogs, const Settings& settings,
                    QTextStream& err)
-    : m_form(form), m_port(port), m_dialogs(dialogs), m_settings(settings), m_err(err) {
+    : m_unit(unit), m_port(port), m_dialogs(dialogs), m_settings(settings), m_err(err) {
     m_limit.setSingleShot(true);
     connect(&m_limit, &QTimer::timeout, this, &BatchRun::wake);
     connect(&m_port, &SerialPort::lost, this, &BatchRun::wake);
-    connect(&m_form.unit, &UnitLine::released, this, &BatchRun::wake);
-    connect(&m_form, &TForm1::lineHandled, this, &BatchRun::onLine);
-    connect(&m_form.dialogue, &Dialogue::progressed, this, [this](Phase phase, int done, int total) {
+    connect(&m_unit.engine.line, &UnitLine::released, this, &BatchRun::wake);
+    connect(&m_unit, &BatchUnit::lineHandled, this, &BatchRun::onLine);
+    connect(&m_unit.engine.dialogue, &Dialogue::progressed, this, [this](Phase phase, int done, int total) {
         const bool stepping = phase == Phase::Programming || phase == Phase::Uploading;
         if (!stepping || done >= total || done == std::exchange(m_stepShown, done)) return;
         if (phase == Phase::Uploading)
             stage(QStringLiteral("uploading line %1 of %2: %3")
                       .arg(done + 1)
                       .arg(total)
-                      .arg(fromBytes(listLine(m_form.List, done))));
-        else if (m_form.engine.writingOnly)
+                      .arg(fromBytes(m_uploadLines.value(done))));
+        else if (m_unit.engine.writingOnly)
             stage(QStringLiteral("programming location %1, change %2 of %3")
-                      .arg(m_form.engine.writingOnly->at(done).location)
+                      .arg(m_unit.engine.writingOnly->at(done).location)
                       .arg(done + 1)
                       .arg(total));
         else
             stage(QStringLiteral("programming location %1 of %2").arg(done + 1).arg(total));
     });
-    connect(&m_form.dialogue, &Dialogue::ended, this,
-            [this](Phase phase, Outcome outcome, const QString& detail) {
-                m_ended.append({phase, outcome, detail,
-                                m_form.dialogue.readStage() == Dialogue::ReadStage::Entries,
-                                m_form.dialogue.done(), m_form.dialogue.total()});
+    Dialogue& dialogue = m_unit.engine.dialogue;
+    connect(&dialogue, &Dialogue::ended, this,
+            [this, &dialogue](Phase phase, Outcome outcome, const QString& detail) {
+                m_ended.append({phase, outcome, detail, dialogue.readStage() == Dialogue::ReadStage::Entries,
+                                dialogue.done(), dialogue.total()});
                 wake();
             });
     // The unit's silence is measured by the phases, each with the run's limit.
-    m_form.dialogue.answerMs = m_settings.timeoutSeconds * 1000;
-    m_form.dialogue.stopAnswerMs = m_settings.timeoutSeconds * 1000;
+    dialogue.answerMs = m_settings.timeoutSeconds * 1000;
+    dialogue.stopAnswerMs = m_settings.timeoutSeconds * 1000;
 }
 
 int BatchRun::run() {
@@ -118,7 +119,7 @@ Steps<int> BatchRun::steps() {
             throw Stop{Interrupted};
         }
         stage(QStringLiteral("stopping"));
-        click([this] { m_form.FormCreate(); });
+        m_unit.run([this] { m_unit.start(); });
         // The port could not be opened (the guard has said why): the unit was not touched.
         if (!m_port.isOpen()) throw Stop{PortFailure};
         co_await readUnit();
@@ -136,19 +137,24 @@ Steps<int> BatchRun::steps() {
         switch (m_settings.task) {
         case Task::Read:
             stage(QStringLiteral("saving ") + m_settings.file);
-            click([this] { m_form.SaveClick(); });
+            m_unit.run(
+                [this] { writeWholeFile(m_settings.file, configurationFile(m_unit.configuration())); });
             if (m_dialogs.errorCount > errors) code = BadArguments;
             break;
         case Task::Program:
         case Task::Diff:
             stage(QStringLiteral("loading ") + m_settings.file);
-            click([this] { m_form.LoadClick(); });
+            m_unit.run([this] { m_unit.load(m_settings.file); });
             if (m_dialogs.errorCount > errors) throw Stop{BadArguments};
             code = m_settings.task == Task::Program ? co_await program() : diff();
             break;
         case Task::Upload:
             stage(QStringLiteral("loading the list ") + m_settings.file);
-            click([this] { m_form.LoadListClick(); });
+            m_unit.run([this] {
+                m_uploadLines = listFileLines(readWholeFile(m_settings.file));
+                // Relative names in the list resolve against the list file's folder.
+                QDir::setCurrent(QFileInfo(m_settings.file).absolutePath());
+            });
             code = m_dialogs.errorCount > errors ? int(BadArguments) : co_await upload();
             break;
         }
@@ -167,7 +173,7 @@ Steps<int> BatchRun::steps() {
     if (interrupted) code = co_await endAfterSignal();
     backToRun();
     // Whatever is still queued for the unit (the reboot after its pause) leaves before the program ends.
-    while (m_form.unit.holding())
+    while (m_unit.engine.line.holding())
         co_await Woken{*this, -1};
     m_port.close();
     code = writeLog(code);
@@ -192,11 +198,11 @@ bool BatchRun::checkFiles() {
         check([this] { readConfiguration(m_settings.file); });
         // The unit's configuration is kept there before the first write.
         check(prepareBackupFolder);
-        if (problems.isEmpty()) problems << fileFieldProblems(m_form, m_dialogs, m_settings.file);
+        if (problems.isEmpty()) problems << fileFieldProblems(m_settings.file);
         break;
     case Task::Diff:
         check([this] { readConfiguration(m_settings.file); });
-        if (problems.isEmpty()) problems << fileFieldProblems(m_form, m_dialogs, m_settings.file);
+        if (problems.isEmpty()) problems << fileFieldProblems(m_settings.file);
         break;
     case Task::Upload:
         problems << uploadListProblems(m_settings.file);
@@ -221,7 +227,7 @@ Steps<bool> BatchRun::waitFor(std::function<bool()> done, int limitMs) {
         if (m_interrupted) throw Signalled{};
         if (done()) co_return true;
         // A phase that runs ends by itself when the port is lost, and says how far it got.
-        if (m_port.failed() && m_form.dialogue.is(Phase::Idle)) throw PortLost{};
+        if (m_port.failed() && m_unit.engine.dialogue.is(Phase::Idle)) throw PortLost{};
         int left = -1;
         if (limitMs >= 0) {
             left = static_cast<int>(limitMs - elapsed.elapsed());
@@ -255,28 +261,26 @@ Steps<qsizetype> BatchRun::waitForEnd(qsizetype mark, Phase phase) {
             if (ended.phase == phase || early) found = i;
         }
         // Once no phase runs, the end waited for will not come.
-        return found >= 0 || m_form.dialogue.is(Phase::Idle);
+        return found >= 0 || m_unit.engine.dialogue.is(Phase::Idle);
     });
     co_return found;
-}
-
-void BatchRun::click(const std::function<void()>& handler) {
-    m_form.run(handler);
 }
 
 Steps<void> BatchRun::readUnit() {
     const qsizetype mark = m_ended.size();
     m_stopped = true;
-    click([this] { m_form.StopORUClick(); });
-    // A unit that is stopped already does not answer the stop line: ask it as "Load" does, unless it
-    // has answered meanwhile, and well before the stop's own limit.
-    const int probeMs = std::min(m_settings.stopAnswerMs, m_form.dialogue.stopAnswerMs / 2);
-    if (!co_await waitFor([this] { return !m_form.dialogue.is(Phase::Stopping); }, probeMs)) {
-        click([this] { m_form.LoadORUClick(); });
+    Unit& engine = m_unit.engine;
+    m_unit.run([&engine] { engine.stop(); });
+    // A unit that is stopped already does not answer the stop line: ask it, unless it has answered
+    // meanwhile, and well before the stop's own limit.
+    const int probeMs = std::min(m_settings.stopAnswerMs, engine.dialogue.stopAnswerMs / 2);
+    if (!co_await waitFor([&engine] { return !engine.dialogue.is(Phase::Stopping); }, probeMs)) {
+        m_unit.run([&engine] { engine.askIfStopped(); });
         // A production line asks its ports often: a port where nothing answers has no unit yet.
         if (!m_settings.lineUnit.isEmpty() &&
-            !co_await waitFor([this] { return m_linesHandled > 0 || m_form.dialogue.is(Phase::Idle); },
-                              m_settings.stopAnswerMs)) {
+            !co_await waitFor(
+                [this, &engine] { return m_linesHandled > 0 || engine.dialogue.is(Phase::Idle); },
+                m_settings.stopAnswerMs)) {
             m_err << "error: no unit answers" << Qt::endl;
             throw Stop{PortFailure};
         }
@@ -289,18 +293,19 @@ Steps<void> BatchRun::readUnit() {
     throw Stop{PortFailure};
 }
 
-QStringList BatchRun::fileFieldProblems(TForm1& form, ConsoleDialogs& dialogs, const QString& file) {
-    // Loaded into the window as it will be once the unit is read: what the unit's SIM says of its fields
-    // is checked then.
-    dialogs.file = file;
-    const int errors = dialogs.errorCount;
-    form.run([&form] { form.LoadClick(); });
-    if (dialogs.errorCount > errors) return {QStringLiteral("%1 cannot be loaded").arg(file)};
-    return fieldProblems(readControls(form));
+QStringList BatchRun::fileFieldProblems(const QString& file) {
+    // Loaded as it will be once the unit is read: what the unit's SIM says of its fields is checked then.
+    ConfigurationModel model;
+    try {
+        model.load(ConfigurationLines(readConfiguration(file)), file);
+    } catch (const Failure& failure) {
+        return {failure.text()};
+    }
+    return fieldProblems(model.shown());
 }
 
 bool BatchRun::planRefused() {
-    const QStringList problems = planProblems(readControls(m_form), m_form.engine.sim);
+    const QStringList problems = planProblems(m_unit.configuration(), m_unit.engine.sim);
     for (const QString& problem : problems)
         m_err << "error: " << problem << Qt::endl;
     if (!problems.isEmpty())
@@ -313,7 +318,7 @@ Steps<int> BatchRun::program() {
     if (planRefused()) co_return BadArguments;
     // The unit's configuration as read is kept before the first write.
     QString backup;
-    click([this, &backup] { backup = backUpUnit(m_form); });
+    m_unit.run([this, &backup] { backup = m_unit.backUp(); });
     if (backup.isEmpty()) {
         m_err << "error: no backup of the unit could be kept; nothing was written" << Qt::endl;
         co_return BadArguments;
@@ -321,8 +326,15 @@ Steps<int> BatchRun::program() {
     m_err << "backup of the unit: " << backup << Qt::endl;
     m_backup = backup;
     const qsizetype mark = m_ended.size();
-    m_form.writeEveryLocation = m_settings.full;
-    click([this] { m_form.SaveORUClick(); });
+    m_unit.run([this] {
+        Unit& engine = m_unit.engine;
+        engine.planProgramming(m_unit.configuration(), m_settings.full);
+        // The parameter strings are those written.
+        for (int i = 0; i < ParameterStrings::Count; ++i)
+            m_unit.model.parameters.take(i, engine.writing.entry(FixedEntries::FirstParameter + i));
+        m_unit.programmingBackup = m_backup;
+        engine.startProgramming();
+    });
     const qsizetype programmed = co_await waitForEnd(mark, Phase::Programming);
     if (programmed < 0) {
         m_err << "error: the programming did not start" << Qt::endl;
@@ -347,8 +359,8 @@ Steps<int> BatchRun::program() {
 
 int BatchRun::verify() {
     const QList<LocationChange> changes =
-        locationChanges(plannedLocations(programmingPlan(m_form.engine.writing)),
-                        m_form.readBack->locations(), m_form.engine.sim.capacity);
+        locationChanges(plannedLocations(programmingPlan(m_unit.engine.writing)),
+                        m_unit.engine.record.locations(), m_unit.engine.sim.capacity);
     for (const LocationChange& change : changes)
         m_err << "location " << change.location << ": wrote " << describe(change.before) << ", read back "
               << describe(change.after) << Qt::endl;
@@ -361,15 +373,17 @@ int BatchRun::verify() {
 
 int BatchRun::diff() {
     if (planRefused()) return BadArguments;
-    const ConfigurationChanges changes = unitChanges(m_form);
+    const Unit& engine = m_unit.engine;
+    const ConfigurationChanges changes =
+        configurationChanges(engine.record.locations(), m_unit.configuration(), m_unit.fieldNames());
     if (m_settings.byLocation) {
-        const QList<LocationChange> locations = planChanges(
-            programmingPlan(readControls(m_form)), m_form.readBack->locations(), m_form.engine.sim.capacity);
+        const QList<LocationChange> locations = planChanges(programmingPlan(m_unit.configuration()),
+                                                            engine.record.locations(), engine.sim.capacity);
         for (const LocationChange& change : locations)
             m_err << "location " << change.location << ": holds " << describe(change.before)
                   << ", would hold " << describe(change.after) << Qt::endl;
     } else if (!changes.isEmpty()) {
-        for (const QString& line : changeLines(changes))
+        for (const QString& line : changes.describe())
             m_err << line << Qt::endl;
     }
     if (changes.isEmpty()) {
@@ -382,14 +396,14 @@ int BatchRun::diff() {
 
 Steps<int> BatchRun::upload() {
     const qsizetype mark = m_ended.size();
-    click([this] { m_form.UpgradeClick(); });
+    m_unit.run([this] { m_unit.engine.startUpload(m_uploadLines, m_unit.audioPauseMs()); });
     const qsizetype end = co_await waitForEnd(mark, Phase::Uploading);
     if (end < 0) throw Stop{PortFailure};
     const Ended& ended = m_ended[end];
     if (ended.outcome == Outcome::Done) {
         m_err << "upload done: " << ended.detail << Qt::endl;
         // A blank line ended the list before lines that were meant to go, maybe.
-        co_return m_form.engine.uploadUnsent().isEmpty() ? int(Done) : int(Differences);
+        co_return m_unit.engine.uploadUnsent().isEmpty() ? int(Done) : int(Differences);
     }
     // The error report has said where the upload stopped and why.
     throw Stop{ended.outcome == Outcome::Failed ? int(BadArguments) : int(PortFailure)};
@@ -408,9 +422,9 @@ void BatchRun::interrupt() {
 }
 
 void BatchRun::endPhaseBySignal() {
-    if (!m_form.dialogue.is(Phase::Idle))
-        m_form.run(
-            [this] { m_form.stopPhase(Outcome::Cancelled, QStringLiteral("Interrupted by a signal.")); });
+    if (!m_unit.engine.dialogue.is(Phase::Idle))
+        m_unit.run(
+            [this] { m_unit.stopPhase(Outcome::Cancelled, QStringLiteral("Interrupted by a signal.")); });
 }
 
 Steps<int> BatchRun::endAfterSignal() {
@@ -436,7 +450,7 @@ void BatchRun::backToRun() {
     if (!m_stopped || m_settings.stayStopped) return;
     stage(QStringLiteral("running"));
     const int errors = m_dialogs.errorCount;
-    m_form.run([this] { m_form.RunORUClick(); });
+    m_unit.run([this] { m_unit.engine.run(); });
     if (m_dialogs.errorCount > errors)
         m_err << "error: the unit could not be switched back to run mode: it may still be stopped"
               << Qt::endl;
@@ -445,7 +459,7 @@ void BatchRun::backToRun() {
 int BatchRun::writeLog(int code) {
     if (m_settings.logFile.isEmpty()) return code;
     try {
-        writeWholeFile(m_settings.logFile, m_form.monitorText());
+        writeWholeFile(m_settings.logFile, m_unit.monitorText());
     } catch (const Failure& failure) {
         m_dialogs.reportError(failure.text());
         if (code == Done || code == Differences) return BadArguments;
@@ -457,7 +471,7 @@ Steps<void> BatchRun::identify() {
     stage(QStringLiteral("identifying"));
     for (const QByteArray& command : {QByteArray("AT+CGSN"), QByteArray("AT+CCID"), QByteArray("AT+CNUM")}) {
         m_answers.clear();
-        m_form.unit.send(command + "\r\n");
+        m_unit.engine.line.send(command + "\r\n");
         m_awaitingLine = true;
         const bool answered = co_await waitFor(
             [this] {
@@ -530,6 +544,6 @@ void BatchRun::onLine(const QByteArray& line) {
     // Only the identification and the end of a run wait for a line, the answer to the command in flight.
     if (m_awaitingLine) wake();
     if (line.contains("+CPBR: (1-")) {
-        stage(QStringLiteral("reading %1 locations").arg(m_form.engine.sim.capacity));
+        stage(QStringLiteral("reading %1 locations").arg(m_unit.engine.sim.capacity));
     }
 }

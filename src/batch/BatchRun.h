@@ -14,16 +14,17 @@
 #include <coroutine>
 #include <functional>
 
-class TForm1;
+class BatchUnit;
 class WatchedPort;
 class ConsoleDialogs;
 
 // Reads a unit into a configuration file, programs a unit from one and verifies what it holds, shows what
-// programming a file would change, or runs an upgrade list, by driving the window's own handlers as a
-// person clicking would. It waits on the dialogue's phases, woken by their signals: a read or a programming
-// is over when its own answers have come, never when a timer says so, and --timeout is every phase's limit
-// on the unit's silence. The files and folders the task needs are checked before the unit is touched, and
-// a unit the run stopped is switched back to run mode however the run ends (unless it is to stay stopped).
+// programming a file would change, or runs an upgrade list, driving the unit's engine with no window: the
+// same operations the window's buttons start, on the same configuration model. It waits on the dialogue's
+// phases, woken by their signals: a read or a programming is over when its own answers have come, never when
+// a timer says so, and --timeout is every phase's limit on the unit's silence. The files and folders the task
+// needs are checked before the unit is touched, and a unit the run stopped is switched back to run mode
+// however the run ends (unless it is to stay stopped).
 class BatchRun : public QObject {
     Q_OBJECT
 public:
@@ -47,15 +48,15 @@ public:
         QString lineUnit;
     };
 
-    BatchRun(TForm1& form, WatchedPort& port, ConsoleDialogs& dialogs, const Settings& settings,
+    BatchRun(BatchUnit& unit, WatchedPort& port, ConsoleDialogs& dialogs, const Settings& settings,
              QTextStream& err);
 
     // Runs the whole task on the program's event loop; the exit status of the program.
     int run();
     // A signal asks the run to end: the command in flight is answered, nothing more is sent.
     void interrupt();
-    // Loads the configuration file into the window and says what in its fields no unit could take.
-    static QStringList fileFieldProblems(TForm1& form, ConsoleDialogs& dialogs, const QString& file);
+    // Says what keeps the configuration file from being loaded, or what in its fields no unit could take.
+    static QStringList fileFieldProblems(const QString& file);
 
 private:
     struct Ended {
@@ -89,7 +90,6 @@ private:
     // Waits for the first phase that ends early, or for the given phase to end, after the mark; its index,
     // or -1 when no phase runs any more and none has ended so.
     Steps<qsizetype> waitForEnd(qsizetype mark, Dialogue::Phase phase);
-    void click(const std::function<void()>& handler);
     Steps<void> readUnit();
     // Asks the stopped unit for its IMEI, its SIM's ICCID and the SIM's own number, and keeps those that
     // are what they claim to be.
@@ -115,7 +115,7 @@ private:
 
     void onLine(const QByteArray& line);
 
-    TForm1& m_form;
+    BatchUnit& m_unit;
     WatchedPort& m_port;
     ConsoleDialogs& m_dialogs;
     Settings m_settings;
@@ -142,6 +142,8 @@ private:
     qsizetype m_differences = 0;
     QString m_backup;
     QList<QByteArray> m_answers;
+    // The upgrade list's lines.
+    QByteArrayList m_uploadLines;
     // The step of programming or of an upload last said on the terminal.
     int m_stepShown = -1;
 };

@@ -98,3 +98,12 @@ ConfigurationChanges configurationChanges(const QMap<int, SimLocation>& held, co
         changes.lost << QStringLiteral("%1: no location is left for it").arg(entry);
     return changes;
 }
+
+QStringList ConfigurationChanges::describe() const {
+    QStringList described = lines;
+    for (const QString& entry : lost)
+        described << QStringLiteral("lost: %1").arg(entry);
+    described
+        << QStringLiteral("%1 of the SIM would be written or cleared").arg(locationCount(locationsRewritten));
+    return described;
+}

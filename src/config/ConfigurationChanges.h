@@ -30,6 +30,8 @@ struct ConfigurationChanges {
     QStringList lost;
 
     bool isEmpty() const { return lines.isEmpty() && lost.isEmpty() && locationsRewritten == 0; }
+    // The changes as lines to read: by meaning, then what would be lost, then how many locations.
+    QStringList describe() const;
 };
 
 // held: the unit's locations; wanted: what programming writes (its SIM size is the unit's); fieldNames:

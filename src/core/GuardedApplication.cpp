@@ -6,23 +6,17 @@
 #include <cstdio>
 #include <exception>
 
-GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+void FailureReport::reportEscaped() {
+    QString text;
     try {
-        return QApplication::notify(receiver, event);
+        throw;
     } catch (const Failure& failure) {
-        report(failure.text());
+        text = failure.text();
     } catch (const std::exception& error) {
-        report(QString::fromLocal8Bit(error.what()));
+        text = QString::fromLocal8Bit(error.what());
     } catch (...) {
-        report(QStringLiteral("An unknown failure ended the last action."));
+        text = QStringLiteral("An unknown failure ended the last action.");
     }
-    event->ignore();
-    return false;
-}
-
-void GuardedApplication::report(const QString& text) {
     if (m_dialogs)
         m_dialogs->reportError(text);
     else

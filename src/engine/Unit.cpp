@@ -5,6 +5,8 @@
 #include "config/TextCuts.h"
 #include "core/Bytes.h"
 #include "core/Failure.h"
+#include "core/LongTime.h"
+#include "core/Pacer.h"
 #include "engine/Answers.h"
 #include "engine/UnitView.h"
 
@@ -34,9 +36,14 @@ Unit::Unit(SerialPort& port, Pacer& pacer, UnitView& view, QObject* parent)
                         if (dialogue.uploadActive) sendUploadPayload();
                     });
     connect(&dialogue, &Dialogue::started, this, [this] { m_outputSeen = -1; });
+    connect(&line, &UnitLine::lineCut, this, [this] {
+        m_view.note("(received line longer than 65536 characters: the rest of it is dropped)");
+    });
 }
 
 void Unit::handle(const QByteArray& received) {
+    // The log keeps every line with the time it came, except the script's own SMS watch lines.
+    if (!received.contains("#SMSATWL")) m_view.note("[" + longTime(m_pacer.now()) + "]   " + received);
     m_view.said(received);
     const UnitLine::Taken taken = line.take(received);
     // A line the view cannot take in whole (a setting it cannot show) was still said by the unit.
@@ -111,8 +118,13 @@ void Unit::dispatch(const QByteArray& received) {
         m_view.stopped();
     } else if (dialogue.asendPending && received.contains("#ASENDEV:")) {
         audioSent();
-    } else
+    } else {
+        // The module has just registered: it is given a moment before the next command.
+        if (received == "+CREG: 0,1" || received == "+CREG: 0,5") line.pause(200);
+        // The board voltage, in tens of millivolts after the comma.
+        if (received.contains("#CBC:")) m_view.note(cutThrough(received, ","));
         m_view.unitSaid(received);
+    }
 }
 
 void Unit::silenceLimitReached(Phase phase) {
@@ -172,6 +184,25 @@ void Unit::endPhase(Outcome outcome, const QString& cause) {
     dialogue.end(outcome, cause);
 }
 
+QString Unit::whereStopped(Outcome outcome) {
+    switch (dialogue.phase()) {
+    case Phase::Idle:
+    case Phase::Stopping:
+        return QStringLiteral("The unit was not read.");
+    case Phase::ReadingBack:
+        if (dialogue.readStage() != ReadStage::Entries) return QStringLiteral("The unit was not read back.");
+        return QStringLiteral("The read-back stopped after location %1 of %2: the window holds only part of "
+                              "the unit's configuration. Read the unit again before programming it.")
+            .arg(dialogue.done())
+            .arg(dialogue.total());
+    case Phase::Programming:
+        return programmingStopped(outcome);
+    case Phase::Uploading:
+        return uploadStopped();
+    }
+    return {};
+}
+
 QString Unit::portName() const {
     const QString name = port.name();
     return name.isEmpty() ? QStringLiteral("the serial port") : name;
@@ -201,6 +232,11 @@ void Unit::greet() {
 void Unit::stop() {
     line.setDtr(true);
     dialogue.start(Phase::Stopping, 0, dialogue.stopAnswerMs);
+}
+
+void Unit::askIfStopped() {
+    line.send("AT+CGMI\r\n");
+    dialogue.start(Phase::Stopping);
 }
 
 void Unit::run() {

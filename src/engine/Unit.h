@@ -39,6 +39,9 @@ public:
     void greet();
     // Asks a running unit to stop its script, and holds it stopped: a read-back follows its report.
     void stop();
+    // Asks a unit that gave no report of stopping whether it is stopped already: its module then names
+    // itself, and a read-back follows with the stop line on.
+    void askIfStopped();
     // Lets the unit run its script again.
     void run();
 
@@ -70,6 +73,9 @@ public:
     // Ends the phase under way early: what it would have sent next, and the answers it waited for, no
     // longer count.
     void endPhase(Dialogue::Outcome outcome, const QString& cause);
+    // Where the phase under way stood as it ended early, in a few sentences: what it had read or written,
+    // and what the unit now holds. Said before endPhase.
+    QString whereStopped(Dialogue::Outcome outcome);
 
     // How the line is named to the user.
     QString portName() const;

@@ -46,6 +46,7 @@ public:
     virtual void readBackDone() = 0;
     // Ends the phase under way early: says where it stopped and what the unit now holds. Never returns.
     [[noreturn]] virtual void endEarly(Dialogue::Outcome outcome, const QString& cause) = 0;
-    // A note in the log of the dialogue.
+    // A line for the log of the dialogue: each line the unit said, stamped with the time it came, and the
+    // engine's own notes.
     virtual void note(const QByteArray& text) = 0;
 };

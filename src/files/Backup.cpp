@@ -50,3 +50,9 @@ QString writeBackup(const QByteArray& configuration, const QDateTime& when) {
     }
     return QDir::toNativeSeparators(path);
 }
+
+QString restoreAdvice(const QString& backup, const QString& how) {
+    if (backup.isEmpty()) return {};
+    return QStringLiteral(" What the unit held before is kept in %1: to put it back, %2.")
+        .arg(QDir::toNativeSeparators(backup), how);
+}

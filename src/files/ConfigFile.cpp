@@ -58,6 +58,14 @@ QByteArray fromUtf8(const QString& path, const QByteArray& utf8) {
 
 } // namespace
 
+void ConfigurationLines::checkLengths(const QString& path) const {
+    for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry)
+        if (holds(entry) && value(entry).size() > LongestValue)
+            throw Failure(QStringLiteral("%1: the value of %2 is longer than its %3 characters")
+                              .arg(atLine(path, lineOf[entry]), fromBytes(FixedEntries::name(entry)))
+                              .arg(LongestValue));
+}
+
 QString atLine(const QString& path, qsizetype index) {
     return QStringLiteral("%1, line %2").arg(QDir::toNativeSeparators(path)).arg(index + 1);
 }

@@ -35,6 +35,12 @@ struct ConfigurationLines {
     // (edits included), and decodes all four. A string that cannot be decoded is a Failure naming its
     // line in path, the rest being in place. Nothing happens for a file without parameter strings.
     void takeParameters(ParameterStrings& parameters, const QString& path) const;
+    // A Failure naming its line in path when the value of a fixed entry (1 … 23) is longer than an
+    // entry's edit holds: cut to it, the value would be saved and programmed shortened.
+    void checkLengths(const QString& path) const;
+
+    // The most characters an entry's value may have.
+    static constexpr qsizetype LongestValue = 32767;
 
     QByteArrayList lines;
     // By entry number, the index of its line; -1 where the file lacks it.

@@ -16,6 +16,7 @@ void ConfigurationModel::listed(const PhonebookEntry& entry) {
 }
 
 void ConfigurationModel::load(const ConfigurationLines& file, const QString& path) {
+    file.checkLengths(path);
     for (int entry = 1; entry < FixedEntries::FirstParameter; ++entry)
         if (file.holds(entry)) values.entry(entry) = entryAsShown(entry, file.value(entry));
     values.rows = file.rows();

@@ -25,8 +25,8 @@ public:
     // rest being in place); the script's version is no part of it; every other entry is a row.
     void listed(const PhonebookEntry& entry);
     // A configuration file's entries and rows: an entry the file lacks keeps its value, the file's rows
-    // replace those held. A parameter string that cannot be decoded is a Failure naming its line in path,
-    // once everything else is in place.
+    // replace those held. A value longer than an edit holds is a Failure before anything changes. A parameter
+    // string that cannot be decoded is a Failure naming its line in path, once everything else is in place.
     void load(const ConfigurationLines& file, const QString& path);
     // The configuration to save and program.
     Configuration shown() const;

@@ -53,6 +53,10 @@ QStringList uploadListProblems(const QString& listPath) {
 QStringList uploadLinesProblems(const QByteArrayList& lines, const QString& folder, const QString& where) {
     const QDir dir(folder);
     QStringList problems;
+    if (lines.isEmpty())
+        problems << QStringLiteral("The upgrade list is empty.");
+    else if (lines[0].isEmpty())
+        problems << QStringLiteral("The upgrade list starts with a blank line, which ends it.");
     for (qsizetype i = 0; i < lines.size() && !lines[i].isEmpty(); ++i) {
         const UploadKind kind = uploadKind(lines[i]);
         if (kind != UploadKind::Audio && kind != UploadKind::Script) continue;

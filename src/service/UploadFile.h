@@ -14,6 +14,6 @@ std::optional<QByteArray> readUploadFile(const QByteArray& name);
 // that cannot be opened or read, that is no regular file, too large or empty, ends an upload early.
 // Empty when nothing does.
 QStringList uploadListProblems(const QString& listPath);
-// The same for a list's lines, up to its first blank one, with names relative to folder; each problem starts
-// with where + the line's number.
+// The same for a list's lines, up to its first blank one, with names relative to folder; each problem of a
+// line starts with where + the line's number. A list that is empty or starts with a blank line sends nothing.
 QStringList uploadLinesProblems(const QByteArrayList& lines, const QString& folder, const QString& where);

@@ -2,8 +2,8 @@
 #include "TestData.h"
 
 #include "app/ProgramOptions.h"
-#include "app/TForm1.h"
 #include "batch/BatchRun.h"
+#include "batch/BatchUnit.h"
 #include "batch/ConsoleDialogs.h"
 #include "batch/WatchedPort.h"
 #include "core/WholeFile.h"
@@ -19,18 +19,18 @@
 
 namespace {
 
-// One batch run through a fresh window against a simulated unit that outlives it.
+// One batch run against a simulated unit that outlives it.
 struct Batch {
-    Batch(SimulatedUnit& unit, BatchRun::Task task, const QString& file, const QString& folder)
-        : simPort(unit), port(simPort), pacer(true), err(&errors), dialogs(err),
-          form(port, pacer, dialogs, QStringLiteral("zuvovu"), folder + QStringLiteral("/zuvovu.ini")) {
+    Batch(SimulatedUnit& simulated, BatchRun::Task task, const QString& file, const QString& folder)
+        : simPort(simulated), port(simPort), pacer(true), err(&errors), dialogs(err),
+          unit(port, pacer, dialogs, QStringLiteral("zuvovu"), folder + QStringLiteral("/zuvovu.ini")) {
         settings.task = task;
         settings.file = file;
         settings.timeoutSeconds = 2;
         settings.stopAnswerMs = 300;
     }
     int run() {
-        BatchRun batch(form, port, dialogs, settings, err);
+        BatchRun batch(unit, port, dialogs, settings, err);
         if (prepare) prepare(batch);
         return batch.run();
     }
@@ -42,7 +42,7 @@ struct Batch {
     QString errors;
     QTextStream err;
     ConsoleDialogs dialogs;
-    TForm1 form;
+    BatchUnit unit;
     BatchRun::Settings settings;
 };
 

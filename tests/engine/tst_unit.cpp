@@ -13,6 +13,7 @@
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 
 // The engine on its own, with no window: it reads a stopped unit back into its record, asks a busy SIM
 // again, stops and runs either module, programs what differs, says how far programming got when the unit
@@ -88,7 +89,10 @@ void UnitTest::readsAStoppedUnitIntoItsRecord() {
 
     QCOMPARE(engine.failures, QStringList());
     QCOMPARE(port.sent, commands);
-    QCOMPARE(engine.view.notes.size(), busyCommands);
+    const QByteArrayList& notes = engine.view.notes;
+    QCOMPARE(int(std::count_if(notes.begin(), notes.end(),
+                               [](const QByteArray& note) { return note.contains("the SIM is busy"); })),
+             busyCommands);
     // As the module says it after the colon, its blank included.
     QCOMPARE(engine.view.operatorName, " " + sim.options().operatorName);
     QCOMPARE(engine.view.capacity, 40);
