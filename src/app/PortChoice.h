@@ -42,6 +42,9 @@ public:
     QString name() const override;
     bool inputWaiting() const override { return m_port && m_port->inputWaiting(); }
     qint64 outputPending() const override { return m_port ? m_port->outputPending() : 0; }
+    void setReadPause(int ms) override {
+        if (m_port) m_port->setReadPause(ms);
+    }
     QString lostReason() const override { return m_port ? m_port->lostReason() : QString(); }
     void connectLine() override { m_mayOpen = true; }
     void disconnectLine() override;

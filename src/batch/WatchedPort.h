@@ -33,6 +33,7 @@ public:
     QString name() const override { return m_port.name(); }
     bool inputWaiting() const override { return m_port.inputWaiting(); }
     qint64 outputPending() const override { return m_port.outputPending(); }
+    void setReadPause(int ms) override { m_port.setReadPause(ms); }
     QString lostReason() const override { return m_port.lostReason(); }
     void connectLine() override { m_port.connectLine(); }
     void disconnectLine() override { m_port.disconnectLine(); }

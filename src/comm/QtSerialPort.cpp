@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <utility>
 
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
     connect(&m_port, &QSerialPort::readyRead, this, &QtSerialPort::takeReceived);
@@ -18,6 +19,8 @@ QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
         if (m_port.isOpen() && (error == QSerialPort::ResourceError || error == QSerialPort::ReadError))
             loseDevice(m_port.errorString());
     });
+    m_readResume.setSingleShot(true);
+    connect(&m_readResume, &QTimer::timeout, this, &QtSerialPort::resumeReading);
     m_watch.setInterval(500);
     connect(&m_watch, &QTimer::timeout, this, [this] {
         if (!m_lost || !QFileInfo::exists(m_device)) return;
@@ -139,6 +142,7 @@ void QtSerialPort::close() {
     if (queued > 0 && !m_lost) m_writer->drain(static_cast<int>(queued * 1000 / LineBytesPerSecond) + 1000);
     // The writer goes first: it must not write to a descriptor that is closed or already reused.
     m_writer.reset();
+    resumeReading();
     m_port.close();
     emit connectionChanged(false);
 }
@@ -148,8 +152,10 @@ void QtSerialPort::takeReceived() {
     // receiver is told at once, without another pass through the event queue. QSerialPort does not say
     // readyRead again while a handler of it runs an event loop of its own (a message box): what came
     // meanwhile is told once that handler returns.
+    qsizetype taken = 0;
     do {
         const QByteArray bytes = m_port.readAll();
+        taken += bytes.size();
         m_received += bytes;
         m_unannounced += bytes.size();
         while (m_unannounced > 0) {
@@ -158,6 +164,35 @@ void QtSerialPort::takeReceived() {
             emit triggerAvail(count);
         }
     } while (m_port.isOpen() && m_port.bytesAvailable() > 0);
+    // Bytes that come faster than a pause's worth of the line's pace are taken as they come: holding them
+    // would only hold up the unit.
+    if (m_readPause > 0 && m_port.isOpen() && taken < LineBytesPerSecond * m_readPause / 1000) pauseReading();
+}
+
+void QtSerialPort::setReadPause(int ms) {
+    m_readPause = ms;
+    if (ms == 0) resumeReading();
+}
+
+void QtSerialPort::pauseReading() {
+    if (m_pausedNotifier) return;
+    // QSerialPort reads the device when its read notifier says so, and offers no other way to hold it off.
+    // Without one to be found, the port goes on reading as the bytes come.
+    const QList<QSocketNotifier*> notifiers = m_port.findChildren<QSocketNotifier*>();
+    const auto reader = std::find_if(notifiers.begin(), notifiers.end(), [](const QSocketNotifier* notifier) {
+        return notifier->type() == QSocketNotifier::Read && notifier->isEnabled();
+    });
+    if (reader == notifiers.end()) return;
+    m_pausedNotifier = *reader;
+    m_pausedNotifier->setEnabled(false);
+    m_readResume.start(m_readPause);
+}
+
+void QtSerialPort::resumeReading() {
+    m_readResume.stop();
+    // A port closed meanwhile has let its notifier go.
+    if (const QPointer<QSocketNotifier> notifier = std::exchange(m_pausedNotifier, nullptr))
+        notifier->setEnabled(true);
 }
 
 void QtSerialPort::loseDevice(const QString& reason) {

@@ -4,7 +4,9 @@
 #include "comm/SerialPort.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QSerialPort>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
 
@@ -36,6 +38,7 @@ public:
     bool inputWaiting() const override;
     qint64 outputPending() const override;
     QString lostReason() const override { return m_lost ? m_lostReason : QString(); }
+    void setReadPause(int ms) override;
 
     // The machine's serial devices by path, each as the user knows it: its path, then the maker, the
     // adapter's name and its serial number as the system names them, where it does. The system is asked
@@ -46,6 +49,9 @@ private:
     void open();
     void takeReceived();
     void loseDevice(const QString& reason);
+    // Stops the device's read notification for the read pause, or starts it again.
+    void pauseReading();
+    void resumeReading();
 
     QSerialPort m_port;
     QString m_device;
@@ -60,4 +66,8 @@ private:
     QByteArray m_received;
     qsizetype m_readAt = 0;
     qsizetype m_unannounced = 0;
+    int m_readPause = 0;
+    // The port's read notification while the pause holds it off.
+    QPointer<QSocketNotifier> m_pausedNotifier;
+    QTimer m_readResume;
 };

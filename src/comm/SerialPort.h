@@ -40,6 +40,10 @@ public:
     // chosen), disconnect closes it until the next connect. The program goes on either way.
     virtual void connectLine() {}
     virtual void disconnectLine() { close(); }
+    // While ms is above 0, received bytes are looked for at most every ms milliseconds: a long answer that
+    // streams in line by line wakes the program a few times a second instead of once a line. 0 looks for
+    // them as they come. What the unit says is not changed, only when it is taken.
+    virtual void setReadPause(int ms) { Q_UNUSED(ms); }
     // Uses another line from now on (a device path, or whatever else the implementation offers), closing
     // the one in use; it opens as connectLine() says.
     virtual void switchTo(const QString& choice) { Q_UNUSED(choice); }

@@ -16,6 +16,10 @@ using ReadStage = Dialogue::ReadStage;
 
 namespace {
 
+// While a listing streams, the line is looked at this often rather than at each record: a record every
+// 15 ms would otherwise wake the program for each.
+constexpr int ListingReadPauseMs = 200;
+
 // The module's answer while its SIM is still starting.
 const QByteArray SimBusy = "+CME ERROR: 14";
 
@@ -36,6 +40,8 @@ Unit::Unit(SerialPort& port, Pacer& pacer, UnitView& view, QObject* parent)
                         if (dialogue.uploadActive) sendUploadPayload();
                     });
     connect(&dialogue, &Dialogue::started, this, [this] { m_outputSeen = -1; });
+    // What follows a listing is answered as it comes.
+    connect(&dialogue, &Dialogue::ended, this, [this] { this->port.setReadPause(0); });
     connect(&line, &UnitLine::lineCut, this, [this] {
         m_view.note("(received line longer than 65536 characters: the rest of it is dropped)");
     });
@@ -328,6 +334,7 @@ void Unit::sizeAnswered(const QByteArray& answer) {
 
 void Unit::startRead() {
     m_view.readStarting();
+    port.setReadPause(ListingReadPauseMs);
     // Where the "DETECT" entry is, this read-back tells anew.
     dialogue.detectFound = false;
     dialogue.reachRead(ReadStage::Entries);
