@@ -13,9 +13,6 @@
 void TForm1::bindHandlers() {
     using F = TForm1;
     const std::pair<QPushButton*, void (TForm1::*)()> clicks[] = {{RunORU, &F::RunORUClick},
-                                                                  {StopORU, &F::StopORUClick},
-                                                                  {LoadORU, &F::LoadORUClick},
-                                                                  {Load, &F::LoadClick},
                                                                   {Save, &F::SaveClick},
                                                                   {signal, &F::signalClick},
                                                                   {IMEI, &F::IMEIClick},
@@ -25,10 +22,20 @@ void TForm1::bindHandlers() {
                                                                   {ClrList, &F::ClrListClick},
                                                                   {Upgrade, &F::UpgradeClick},
                                                                   {LineIn, &F::LineInClick},
-                                                                  {LineDel, &F::LineDelClick},
-                                                                  {RestoreBackup, &F::RestoreBackupClick}};
+                                                                  {LineDel, &F::LineDelClick}};
     for (const auto& [control, handler] : clicks)
         bind(control, &QPushButton::clicked, handler);
+    // What puts other content in the window's place asks first while the window holds edits it would lose.
+    const std::tuple<QPushButton*, void (TForm1::*)(), QString> replacing[] = {
+        {StopORU, &F::StopORUClick, QStringLiteral("Stop reads the unit's configuration into the window.")},
+        {LoadORU, &F::LoadORUClick, QStringLiteral("Load reads the unit's configuration into the window.")},
+        {Load, &F::LoadClick, QStringLiteral("Loading a file puts its configuration into the window.")},
+        {RestoreBackup, &F::RestoreBackupClick,
+         QStringLiteral("Restoring a backup puts the backup's configuration into the window.")}};
+    for (const auto& [control, handler, replacement] : replacing)
+        bind(control, &QPushButton::clicked, [handler, replacement](F* form) {
+            if (form->mayReplaceEdits(replacement)) std::invoke(handler, form);
+        });
     bindFind();
     // The file's keys are the usual ones; the unit's are function keys, so that programming the unit
     // is never a slip from saving the file.

@@ -3,6 +3,7 @@
 #include "app/Caption.h"
 #include "app/SharedState.h"
 #include "config/ConfigurationChanges.h"
+#include "config/Settings.h"
 #include "core/Bytes.h"
 #include "core/IniFile.h"
 #include "widgets/TextRow.h"
@@ -91,17 +92,55 @@ QString storedCaption(const IniFile& ini, const QByteArray& edition, const QStri
     return {};
 }
 
-QStringList parameterFieldNames(const std::function<QString(const QString&)>& captionOf) {
-    const auto named = [&captionOf](const char* control) { return plain(captionOf(QLatin1String(control))); };
-    QStringList names{named("GroupBox2"), named("GroupBox1"), named("GroupBox3"), named("SendSMS"),
-                      named("ClockGSM"),  named("InfoTones"), named("Port"),      named("WaitingCall")};
-    const char* relays[][3] = {{"Relay1", "Label31", "Label33"}, {"Relay2", "Label32", "Label34"}};
-    for (const auto& [group, code, time] : relays) {
-        const QString relay = named(group) + QLatin1Char(' ');
-        names << relay + named(code) << relay + QStringLiteral("function") << relay + named(time)
-              << relay + QStringLiteral("ringing");
+QList<FieldWords> parameterFieldWords(const std::function<QString(const QString&)>& captionOf) {
+    const auto named = [&captionOf](const QString& control) { return plain(captionOf(control)); };
+    // A radio group's choices by the digit each stores: 0, 1, 2, …
+    const auto choices = [&named](const QStringList& controls) {
+        QHash<QByteArray, QString> values;
+        for (qsizetype i = 0; i < controls.size(); ++i)
+            values.insert(QByteArray::number(i), named(controls[i]));
+        return values;
+    };
+    const QHash<QByteArray, QString> onOff{{"0", QStringLiteral("off")}, {"1", QStringLiteral("on")}};
+    // The bar shows 8 less the stored digit.
+    QHash<QByteArray, QString> volume;
+    for (int stored = 1; stored <= 7; ++stored)
+        volume.insert(QByteArray::number(stored), QString::number(8 - stored));
+    QHash<QByteArray, QString> waiting;
+    for (qsizetype i = 0; i < qsizetype(Settings::WaitingItems.size()); ++i)
+        waiting.insert(QByteArray::number(i),
+                       QStringLiteral("%1 s").arg(QLatin1String(Settings::WaitingItems[i])));
+    QList<FieldWords> words{
+        {named(QStringLiteral("GroupBox2")), volume},
+        {named(QStringLiteral("GroupBox1")), volume},
+        {named(QStringLiteral("GroupBox3")),
+         choices({QStringLiteral("NoCall"), QStringLiteral("SIMCall"), QStringLiteral("AllCall")})},
+        {named(QStringLiteral("SendSMS")), onOff},
+        {named(QStringLiteral("ClockGSM")), onOff},
+        {named(QStringLiteral("InfoTones")),
+         {},
+         {named(QStringLiteral("TonBeep")), named(QStringLiteral("TonRing")),
+          named(QStringLiteral("TonVoice"))}},
+        {named(QStringLiteral("Port")),
+         choices({QStringLiteral("PortDis"), QStringLiteral("PortEtons"), QStringLiteral("PortESMS")})},
+        {named(QStringLiteral("WaitingCall")), waiting}};
+    for (const int number : {1, 2}) {
+        const QString relay = QString::number(number);
+        const QString name = named(QStringLiteral("Relay") + relay) + QLatin1Char(' ');
+        QHash<QByteArray, QString> functions =
+            choices({QStringLiteral("RelSMS") + relay, QStringLiteral("RelSW") + relay,
+                     QStringLiteral("RelCam") + relay, QStringLiteral("RelLi") + relay,
+                     QStringLiteral("RelBut") + relay});
+        functions.insert("5", functions.value("1") + QStringLiteral(", ") +
+                                  named(QStringLiteral("RelRingAll") + relay));
+        // The code's and the time's labels: Label31 and Label33 for relay 1, Label32 and Label34 for relay 2.
+        words << FieldWords{name + named(QStringLiteral("Label3%1").arg(number))}
+              << FieldWords{name + QStringLiteral("function"), functions}
+              << FieldWords{name + named(QStringLiteral("Label3%1").arg(number + 2))}
+              << FieldWords{name + QStringLiteral("ringing"), onOff};
     }
-    names << named("Label63") << named("DirectCall");
-    Q_ASSERT(names.size() == parameterFields().size());
-    return names;
+    words << FieldWords{named(QStringLiteral("Label63"))}
+          << FieldWords{named(QStringLiteral("DirectCall")), onOff};
+    Q_ASSERT(words.size() == parameterFields().size());
+    return words;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/ConfigurationChanges.h"
+
 #include <QStringList>
 
 #include <functional>
@@ -26,7 +28,7 @@ QStringList textControlNames();
 // window that is never built.
 QString storedCaption(const IniFile& ini, const QByteArray& edition, const QString& control);
 
-// The names of the settings that each field of the parameter strings holds, in the order of
-// parameterFields(), from the captions of the controls that show them: captionOf gives a control's
-// caption by its object name.
-QStringList parameterFieldNames(const std::function<QString(const QString&)>& captionOf);
+// The words for the settings that each field of the parameter strings holds, in the order of
+// parameterFields(), from the captions of the controls that show them and their choices: captionOf gives
+// a control's caption by its object name.
+QList<FieldWords> parameterFieldWords(const std::function<QString(const QString&)>& captionOf);

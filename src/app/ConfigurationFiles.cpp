@@ -21,9 +21,10 @@ const QString OruFilter = QStringLiteral("ORU files (*.oru)|*.oru");
 } // namespace
 
 void TForm1::SaveClick() {
-    const QString path = dialogs.saveFileName(OruFilter);
+    const QString path = dialogs.saveFileName(OruFilter, lastFile);
     if (path.isEmpty()) return;
     writeWholeFile(path, configurationFile(readControls(*this)));
+    lastFile = path;
     unsavedEdits->settle();
     shownFile = path;
     refreshTitle();
@@ -38,6 +39,7 @@ void TForm1::LoadClick() {
     const QString path = dialogs.openFileName(OruFilter, QString());
     if (path.isEmpty()) return;
     loadFile(path);
+    lastFile = path;
 }
 
 void TForm1::loadFile(const QString& path) {

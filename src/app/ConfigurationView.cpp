@@ -53,7 +53,7 @@ void showOnControls(TForm1& form, const Configuration& configuration) {
     form.ParamsToControls();
 }
 
-QStringList parameterFieldNames(const TForm1& form) {
-    return parameterFieldNames(
+QList<FieldWords> parameterFieldWords(const TForm1& form) {
+    return parameterFieldWords(
         [&form](const QString& name) { return caption(form.findChild<QWidget*>(name)); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/Configuration.h"
+#include "config/ConfigurationChanges.h"
 
 #include <QStringList>
 
@@ -22,6 +23,6 @@ Configuration readControls(TForm1& form);
 // everything else is in place; it stays as it came.
 void showOnControls(TForm1& form, const Configuration& configuration);
 
-// The captions of the settings controls that show each field of the parameter strings, in the order of
-// parameterFields().
-QStringList parameterFieldNames(const TForm1& form);
+// The words for each field of the parameter strings, in the order of parameterFields(), from the window's
+// captions.
+QList<FieldWords> parameterFieldWords(const TForm1& form);

@@ -14,7 +14,7 @@
 #include <QDir>
 
 ConfigurationChanges unitChanges(TForm1& form) {
-    return configurationChanges(form.readBack->locations(), readControls(form), parameterFieldNames(form));
+    return configurationChanges(form.readBack->locations(), readControls(form), parameterFieldWords(form));
 }
 
 Confirmation programmingQuestion(TForm1& form) {

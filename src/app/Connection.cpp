@@ -125,6 +125,15 @@ void TForm1::showConnection(bool open) {
     Smeter->setProgress(0);
 }
 
+void TForm1::notAUnit(const QString& cause) {
+    // Nothing the unit's buttons send means anything to another device.
+    for (QWidget* button : deviceButtons(*this))
+        button->setEnabled(false);
+    showDeviceState(DeviceNic);
+    showResult(cause + QStringLiteral(" Choose the unit's serial adapter under Port."));
+    StatusBar1->showMessage(LastResult->text(), 8000);
+}
+
 void TForm1::greetUnit() {
     // As at start-up: only the unit's answer enables its buttons.
     SaveORU->setEnabled(false);
@@ -171,7 +180,11 @@ void TForm1::PortChooseClick(const QString& choice) {
 
 void TForm1::PortOtherClick() {
     refuseWhileBusy(*this, QStringLiteral("choose another port"));
-    const std::optional<QString> chosen = dialogs.choosePort(PortChoice::choices());
+    const std::optional<QString> chosen = dialogs.choosePort(
+        QStringLiteral(
+            "Choose the serial adapter the unit is connected to or type its device path, or choose "
+            "the simulated unit to try the program without one."),
+        PortChoice::choices());
     if (!chosen || chosen->trimmed().isEmpty()) return;
     PortChooseClick(*chosen);
 }

@@ -7,7 +7,7 @@ QByteArray TForm1::monitorText() const {
 }
 
 void TForm1::SaveMonitorClick() {
-    const QString path = dialogs.saveFileName(QStringLiteral("Monitor files (*.mon)|*.mon"));
+    const QString path = dialogs.saveFileName(QStringLiteral("Monitor files (*.mon)|*.mon"), QString());
     if (path.isEmpty()) return;
     writeWholeFile(path, monitorText());
 }

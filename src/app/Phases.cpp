@@ -1,10 +1,12 @@
 #include "app/ConfigurationView.h"
 #include "app/ConfirmProgramming.h"
 #include "app/TForm1.h"
+#include "app/UnsavedEdits.h"
 #include "comm/SerialPort.h"
 #include "core/Bytes.h"
 #include "core/Failure.h"
 #include "core/Pacer.h"
+#include "engine/ReadBackRecord.h"
 #include "widgets/Bar.h"
 #include "widgets/StatusPanels.h"
 
@@ -27,6 +29,7 @@ void TForm1::readStarting() {
 }
 
 void TForm1::readBackDone() {
+    if (readBack->known()) unsavedEdits->unitRead();
     runDeferred();
 }
 

@@ -84,13 +84,19 @@ void PortChoice::send(const QByteArray& data) {
     if (!isChosen()) {
         // A lost device is the reason a port is asked for, and the reason nothing was sent.
         const QString lost = lostReason();
-        const std::optional<QString> chosen = m_dialogs.choosePort(choices());
+        const QString what =
+            QStringLiteral("Choose the serial adapter the unit is connected to, or the simulated "
+                           "unit to try the program without one.");
+        const std::optional<QString> chosen = m_dialogs.choosePort(
+            lost.isEmpty() ? QStringLiteral("Which serial port is the unit on? %1").arg(what)
+                           : QStringLiteral("The serial port %1 was lost: %2. %3").arg(name(), lost, what),
+            choices());
         // The program may have closed while the dialog was open.
         if (m_closed) throw Failure(QStringLiteral("The program is closing: nothing more is sent."));
         if (!chosen || chosen->trimmed().isEmpty())
             throw Failure(lost.isEmpty()
                               ? QStringLiteral("No serial port was chosen.")
-                              : QStringLiteral("The serial port %1 was lost: %2").arg(name(), lost));
+                              : QStringLiteral("The serial port %1 was lost: %2.").arg(name(), lost));
         choose(*chosen);
     }
     m_port->send(data);

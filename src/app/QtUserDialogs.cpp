@@ -22,7 +22,8 @@ QString firstExtension(const QString& filter) {
     return pattern.match(filter).captured(1);
 }
 
-// A name typed without extension gets the chosen filter's one, and replacing a file is asked first.
+// A name typed without extension gets the chosen filter's one, and replacing a file is asked first. The
+// dialog opens in folder; a file's path opens its folder with its name chosen.
 QString chooseFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filters,
                    const QString& folder) {
     QFileDialog dialog(parent, QString(), folder, filters);
@@ -56,26 +57,27 @@ QString QtUserDialogs::openFileName(const QString& filter, const QString& folder
     return chooseFile(m_window, QFileDialog::AcceptOpen, qtFilter(filter), folder);
 }
 
-QString QtUserDialogs::saveFileName(const QString& filter) {
+QString QtUserDialogs::saveFileName(const QString& filter, const QString& suggested) {
     if (m_dismissed) return {};
-    return chooseFile(m_window, QFileDialog::AcceptSave, qtFilter(filter), QString());
+    return chooseFile(m_window, QFileDialog::AcceptSave, qtFilter(filter), suggested);
 }
 
-std::optional<QString> QtUserDialogs::choosePort(const QStringList& choices) {
+std::optional<QString> QtUserDialogs::choosePort(const QString& question, const QStringList& choices) {
     if (m_dismissed) return std::nullopt;
     QDialog dialog(m_window);
     dialog.setWindowTitle(QStringLiteral("Select Port"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* invalid = new QLabel(QStringLiteral("The configured serial port is not valid."), &dialog);
-    auto* choose = new QLabel(QStringLiteral("Please choose another port."), &dialog);
+    auto* text = new QLabel(question, &dialog);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
     auto* ports = new QComboBox(&dialog);
     // The list offers the devices found; a device path can be typed too.
     ports->setEditable(true);
     ports->addItems(choices);
     ports->setCurrentIndex(choices.isEmpty() ? -1 : 0);
-    ports->setMinimumWidth(260);
+    ports->setMinimumWidth(360);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    for (QWidget* w : std::initializer_list<QWidget*>{invalid, choose, ports, buttons})
+    for (QWidget* w : std::initializer_list<QWidget*>{text, ports, buttons})
         layout->addWidget(w);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

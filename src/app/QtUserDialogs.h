@@ -10,8 +10,8 @@ public:
     void setParentWindow(QWidget* window) { m_window = window; }
 
     QString openFileName(const QString& filter, const QString& folder) override;
-    QString saveFileName(const QString& filter) override;
-    std::optional<QString> choosePort(const QStringList& choices) override;
+    QString saveFileName(const QString& filter, const QString& suggested) override;
+    std::optional<QString> choosePort(const QString& question, const QStringList& choices) override;
     void reportError(const QString& text) override;
     bool confirm(const Confirmation& question) override;
     UnsavedChoice askUnsaved(const QString& text) override;

@@ -122,12 +122,17 @@ bool TForm1::mayClose() {
                                     .arg(Dialogue::describe(dialogue.phase())),
                                 {},
                                 QStringLiteral("Leave")});
+    return mayReplaceEdits(QStringLiteral("Closing the window loses them."));
+}
+
+bool TForm1::mayReplaceEdits(const QString& replacement) {
     if (!unsavedEdits->pending()) return true;
     switch (dialogs.askUnsaved(QStringLiteral("The window holds edits that were neither programmed into the "
-                                              "unit nor saved to a file."))) {
+                                              "unit nor saved to a file. %1")
+                                   .arg(replacement))) {
     case UserDialogs::UnsavedChoice::Save:
         run([this] { SaveClick(); });
-        // A save that was cancelled or failed keeps the window.
+        // A save that was cancelled or failed keeps the edits.
         return !unsavedEdits->pending();
     case UserDialogs::UnsavedChoice::Discard:
         return true;

@@ -108,6 +108,7 @@ public:
     void unitSaid(const QByteArray& line) override;
     void stopped() override;
     void moduleNamed() override;
+    void notAUnit(const QString& cause) override;
     // The upload's progress and end.
     void uploadStepped(int line) override;
     void uploadWaiting() override;
@@ -163,6 +164,8 @@ public:
     QString resultNote;
     // The configuration file loaded or saved last; empty while none.
     QString shownFile;
+    // The user's own file loaded or saved last, a backup aside: saving offers its folder and name.
+    QString lastFile;
     // Loads a backup of the unit chosen in the backup folder and asks to program it.
     void RestoreBackupClick();
 
@@ -564,6 +567,9 @@ private:
     bool m_closingBySignal = false;
     // Asks before closing over a unit half-written or edits that would be lost; false keeps the window.
     bool mayClose();
+    // While the window holds edits that neither the unit nor a file holds, asks whether to save them to a
+    // file, give them up or keep them, saying what would take their place; false keeps them.
+    bool mayReplaceEdits(const QString& replacement);
     // A phase's steps are shown a few times a second, not one by one: what was shown last, and the timer
     // that shows the steps since.
     Dialogue::Phase m_shownPhase = Dialogue::Phase::Idle;

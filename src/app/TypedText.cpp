@@ -1,7 +1,9 @@
 #include "app/TypedText.h"
 
 #include "app/Caption.h"
+#include "config/PastedNumber.h"
 #include "core/Bytes.h"
+#include "files/PhoneBookList.h"
 #include "widgets/CheckedTextEdit.h"
 #include "widgets/FieldHint.h"
 
@@ -77,6 +79,9 @@ public:
             edit->setValidator(new HeldText(edit, m_check, edit, [column, view] {
                 return QStringLiteral("%1 (%2)").arg(column, fieldCaption(view));
             }));
+            // A phone-book number pasted as people write it keeps its digits, as in the number fields.
+            if (qobject_cast<const PhoneBookList*>(view) && index.column() == PhoneBookList::NumberColumn)
+                cleanPastedNumbers(edit);
         }
         return editor;
     }

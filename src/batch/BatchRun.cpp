@@ -375,7 +375,7 @@ int BatchRun::diff() {
     if (planRefused()) return BadArguments;
     const Unit& engine = m_unit.engine;
     const ConfigurationChanges changes =
-        configurationChanges(engine.record.locations(), m_unit.configuration(), m_unit.fieldNames());
+        configurationChanges(engine.record.locations(), m_unit.configuration(), m_unit.fieldWords());
     if (m_settings.byLocation) {
         const QList<LocationChange> locations = planChanges(programmingPlan(m_unit.configuration()),
                                                             engine.record.locations(), engine.sim.capacity);

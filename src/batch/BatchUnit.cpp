@@ -35,7 +35,7 @@ void BatchUnit::start() {
     chooseCodePage(ini.readString("Form", "CodePage", {}), m_dialogs);
     m_audioPauseMs = ini.readInteger("Form", "WaitSer", 1000);
     const QByteArray edition = editionFor(m_exeName).editionName;
-    m_fieldNames = parameterFieldNames(
+    m_fieldWords = parameterFieldWords(
         [&ini, &edition](const QString& control) { return storedCaption(ini, edition, control); });
     model.parameters.reset();
     engine.greet();

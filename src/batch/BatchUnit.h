@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/ConfigurationChanges.h"
+#include "core/Bytes.h"
 #include "core/HandlerGuard.h"
 #include "engine/Unit.h"
 #include "engine/UnitView.h"
@@ -40,8 +42,8 @@ public:
     QString backUp();
     // Loads a configuration file into the model, as the window's Load does.
     void load(const QString& path);
-    // The names of the settings the parameter strings hold, from the settings file's captions.
-    const QStringList& fieldNames() const { return m_fieldNames; }
+    // The words for the settings the parameter strings hold, from the settings file's captions.
+    const QList<FieldWords>& fieldWords() const { return m_fieldWords; }
     // How long an upload waits before an audio file's command ([Form] WaitSer).
     int audioPauseMs() const { return m_audioPauseMs; }
     // The log of the dialogue as it is saved: every line followed by CR LF.
@@ -54,6 +56,8 @@ public:
     void unitSaid(const QByteArray&) override {}
     void stopped() override {}
     void moduleNamed() override {}
+    // A read that follows says so as its error.
+    void notAUnit(const QString& cause) override { note(toBytes(cause)); }
     void programmingStepped(int) override {}
     void programmed() override { programmingBackup.clear(); }
     void uploadStepped(int) override {}
@@ -78,7 +82,7 @@ private:
     UserDialogs& m_dialogs;
     const QString m_exeName;
     const QString m_settingsPath;
-    QStringList m_fieldNames;
+    QList<FieldWords> m_fieldWords;
     int m_audioPauseMs = 1000;
     QByteArray m_log;
 };

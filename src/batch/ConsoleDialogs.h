@@ -17,8 +17,8 @@ public:
     QString firstError;
 
     QString openFileName(const QString&, const QString&) override { return file; }
-    QString saveFileName(const QString&) override { return file; }
-    std::optional<QString> choosePort(const QStringList&) override { return std::nullopt; }
+    QString saveFileName(const QString&, const QString&) override { return file; }
+    std::optional<QString> choosePort(const QString&, const QStringList&) override { return std::nullopt; }
     void reportError(const QString& text) override;
     bool confirm(const Confirmation&) override { return true; }
     UnsavedChoice askUnsaved(const QString&) override { return UnsavedChoice::Discard; }

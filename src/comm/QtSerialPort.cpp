@@ -7,9 +7,32 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
+
+namespace {
+
+// Why the device cannot be used, in words the user can act on; the system's own words where the program
+// knows none better. A device that is gone is never given the reason of the last call that failed.
+QString plainReason(const QString& device, QSerialPort::SerialPortError error, const QString& systemWords) {
+    if (!QFileInfo::exists(device)) return QStringLiteral("the device is gone: the adapter was unplugged");
+    if (error != QSerialPort::PermissionError) return systemWords;
+    struct stat info {};
+    if (::access(qPrintable(device), R_OK | W_OK) == 0 || ::stat(qPrintable(device), &info) != 0)
+        return QStringLiteral("another program is using it");
+    const group* owner = ::getgrgid(info.st_gid);
+    if (!owner) return QStringLiteral("you have no permission to use it");
+    return QStringLiteral(
+               "you have no permission to use it: add your user to the group %1 that owns %2, then "
+               "log in again")
+        .arg(QString::fromLocal8Bit(owner->gr_name), device);
+}
+
+} // namespace
 
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
     connect(&m_port, &QSerialPort::readyRead, this, &QtSerialPort::takeReceived);
@@ -17,7 +40,7 @@ QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
         // A vanished device raises resource or read errors (read errors possibly in a tight loop):
         // close at the first one and report it once.
         if (m_port.isOpen() && (error == QSerialPort::ResourceError || error == QSerialPort::ReadError))
-            loseDevice(m_port.errorString());
+            loseDevice(plainReason(m_device, error, m_port.errorString()));
     });
     m_readResume.setSingleShot(true);
     connect(&m_readResume, &QTimer::timeout, this, &QtSerialPort::resumeReading);
@@ -58,10 +81,9 @@ void QtSerialPort::open() {
     m_port.setFlowControl(QSerialPort::HardwareControl);
     m_port.setReadBufferSize(0);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        const QString reason = m_port.errorString();
-        m_device.clear();
-        throw Failure(
-            QStringLiteral("The serial port %1 cannot be opened: %2").arg(m_port.portName(), reason));
+        const QString device = std::exchange(m_device, {});
+        throw Failure(QStringLiteral("The serial port %1 cannot be opened: %2.")
+                          .arg(device, plainReason(device, m_port.error(), m_port.errorString())));
     }
     // The lock goes with the device itself, not with the name it was opened by, and binds root too: two
     // programs talking to one unit at once would each take the other's answers.
@@ -69,9 +91,8 @@ void QtSerialPort::open() {
         const QString reason =
             errno == EWOULDBLOCK ? QStringLiteral("another program is using it") : qt_error_string(errno);
         m_port.close();
-        m_device.clear();
-        throw Failure(
-            QStringLiteral("The serial port %1 cannot be opened: %2").arg(m_port.portName(), reason));
+        throw Failure(QStringLiteral("The serial port %1 cannot be opened: %2.")
+                          .arg(std::exchange(m_device, {}), reason));
     }
     // A pseudo-terminal refuses DTR; the remembered value stays and the line works all the same.
     m_port.setDataTerminalReady(m_dtr);

@@ -41,14 +41,20 @@ QStringList entriesLeftOut(const QMap<int, SimLocation>& held) {
     QStringList left;
     for (auto it = held.begin(); it != held.end(); ++it) {
         const SimLocation& location = *it;
-        bool shadowed = false;
-        if (FixedEntries::numberOf(location.name))
-            for (auto later = std::next(it); later != held.end() && !shadowed; ++later)
-                shadowed = later->name == location.name;
-        if (shadowed || location.name == Version)
-            left << QStringLiteral("location %1: %2=%3")
-                        .arg(it.key())
-                        .arg(fromBytes(location.name), fromBytes(location.number));
+        const QString entry = fromBytes(location.name + '=' + location.number);
+        if (location.name == Version) {
+            left << QStringLiteral("location %1: the script's version entry %2").arg(it.key()).arg(entry);
+            continue;
+        }
+        if (!FixedEntries::numberOf(location.name)) continue;
+        for (auto later = std::next(it); later != held.end(); ++later)
+            if (later->name == location.name) {
+                left << QStringLiteral("location %1: %2, an older copy of the setting that location %3 holds")
+                            .arg(it.key())
+                            .arg(entry)
+                            .arg(later.key());
+                break;
+            }
     }
     return left;
 }
@@ -78,11 +84,8 @@ Configuration restoring(const QMap<int, SimLocation>& held, int capacity) {
 }
 
 bool keptIn(const Configuration& shown, const QList<Configuration>& copies) {
-    const auto kept = [&](auto part) {
-        return std::any_of(copies.begin(), copies.end(),
-                           [&](const Configuration& copy) { return part(copy) == part(shown); });
-    };
-    for (int number = 1; number <= FixedEntries::Count; ++number)
-        if (!kept([number](const Configuration& c) { return c.entry(number); })) return false;
-    return kept([](const Configuration& c) { return c.rows; });
+    // The SIM's size is the unit's, not the user's: a file holds none.
+    return std::any_of(copies.begin(), copies.end(), [&shown](const Configuration& copy) {
+        return copy.fixed == shown.fixed && copy.rows == shown.rows;
+    });
 }

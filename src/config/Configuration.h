@@ -33,8 +33,8 @@ QByteArray rowNumber(const QByteArray& row);
 // carries its name, the script version (VER) nowhere, every other entry as a row in location order.
 Configuration configurationOf(const QMap<int, SimLocation>& held, int capacity);
 
-// The entries of these locations that configurationOf leaves out: VER, and each fixed entry but the last
-// of its name, as "location N: NAME=number".
+// The entries of these locations that configurationOf leaves out, each said as what it is: VER, the
+// script's version, and each fixed entry but the last of its name.
 QStringList entriesLeftOut(const QMap<int, SimLocation>& held);
 
 // The value as the window's edits show it: the call-button and administrator numbers pass the
@@ -48,6 +48,6 @@ QByteArray entryAsShown(int number, const QByteArray& value);
 // row in location order.
 Configuration restoring(const QMap<int, SimLocation>& held, int capacity);
 
-// Whether every fixed entry, and the phone book as a whole, of shown stands as it is in one of copies:
-// then nothing of it would be lost with the window.
+// Whether shown as a whole, its fixed entries and its phone book, stands as it is in one of copies: then
+// nothing of it would be lost with the window. A mix of two copies is a configuration neither holds.
 bool keptIn(const Configuration& shown, const QList<Configuration>& copies);

@@ -5,6 +5,7 @@
 #include "core/Bytes.h"
 
 #include <QHash>
+#include <cctype>
 
 namespace {
 
@@ -21,8 +22,32 @@ int decodedLength(int entry) {
     return int(ParameterStrings::Lengths[entry - FixedEntries::FirstParameter]);
 }
 
+QString onOff(bool on) {
+    return on ? QStringLiteral("on") : QStringLiteral("off");
+}
+
+void fieldChange(QStringList& lines, const ParameterField& field, const FieldWords& words,
+                 const QByteArray& was, const QByteArray& is) {
+    // A bit mask that is not a digit on either side is shown as stored.
+    const auto digit = [](const QByteArray& value) {
+        return value.size() == 1 && std::isdigit(uchar(value[0]));
+    };
+    if (!words.bits.isEmpty() && digit(was) && digit(is)) {
+        for (qsizetype bit = 0; bit < words.bits.size(); ++bit) {
+            const int weight = 1 << bit;
+            const bool on = (was.toInt() & weight) != 0;
+            if (on != ((is.toInt() & weight) != 0)) lines << change(words.bits[bit], onOff(on), onOff(!on));
+        }
+        return;
+    }
+    const auto meaning = [&](const QByteArray& value) {
+        return words.values.contains(value) ? words.values.value(value) : shown(value, field.unit);
+    };
+    lines << change(words.name, meaning(was), meaning(is));
+}
+
 void parameterChanges(QStringList& lines, int entry, const QByteArray& before, const QByteArray& after,
-                      const QStringList& fieldNames) {
+                      const QList<FieldWords>& fieldWords) {
     // Strings of another shape have no fields to compare: they are shown whole.
     if (before.size() != decodedLength(entry) || after.size() != decodedLength(entry)) {
         lines << change(fromBytes(FixedEntries::name(entry)), shown(before), shown(after));
@@ -34,7 +59,7 @@ void parameterChanges(QStringList& lines, int entry, const QByteArray& before, c
         if (field.entry != entry) continue;
         const QByteArray was = before.mid(field.position - 1, field.width);
         const QByteArray is = after.mid(field.position - 1, field.width);
-        if (was != is) lines << change(fieldNames.value(i), shown(was, field.unit), shown(is, field.unit));
+        if (was != is) fieldChange(lines, field, fieldWords.value(i), was, is);
     }
 }
 
@@ -79,7 +104,7 @@ const QList<ParameterField>& parameterFields() {
 }
 
 ConfigurationChanges configurationChanges(const QMap<int, SimLocation>& held, const Configuration& wanted,
-                                          const QStringList& fieldNames) {
+                                          const QList<FieldWords>& fields) {
     const Configuration unit = configurationOf(held, wanted.simCapacity);
     ConfigurationChanges changes;
     for (int entry = 1; entry <= FixedEntries::Count; ++entry) {
@@ -87,7 +112,7 @@ ConfigurationChanges configurationChanges(const QMap<int, SimLocation>& held, co
         const QByteArray& after = wanted.entry(entry);
         if (before == after) continue;
         if (entry >= FixedEntries::FirstParameter)
-            parameterChanges(changes.lines, entry, before, after, fieldNames);
+            parameterChanges(changes.lines, entry, before, after, fields);
         else
             changes.lines << change(fromBytes(FixedEntries::name(entry)), shown(before), shown(after));
     }

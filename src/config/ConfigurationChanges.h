@@ -3,6 +3,7 @@
 #include "config/Configuration.h"
 #include "config/SimLocation.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -19,6 +20,16 @@ struct ParameterField {
 // Every field of PARORU, PARRL1, PARRL2 and PARKEY, in that order.
 const QList<ParameterField>& parameterFields();
 
+// How the user knows a parameter field: the setting's name and what its stored characters mean.
+struct FieldWords {
+    QString name;
+    // What each character of a choice or a check box means ("1" → "on"); a value not listed is shown as
+    // stored, with the field's unit.
+    QHash<QByteArray, QString> values = {};
+    // A bit mask's settings by weight 1, 2, 4: each is said on its own, on or off.
+    QStringList bits = {};
+};
+
 // What programming a configuration would do to a unit, by meaning: each line names a fixed entry, a
 // setting (by the caption of its control) or a phone-book row, with its value now and after.
 struct ConfigurationChanges {
@@ -34,7 +45,7 @@ struct ConfigurationChanges {
     QStringList describe() const;
 };
 
-// held: the unit's locations; wanted: what programming writes (its SIM size is the unit's); fieldNames:
-// one name for each of parameterFields().
+// held: the unit's locations; wanted: what programming writes (its SIM size is the unit's); fields: the
+// words for each of parameterFields().
 ConfigurationChanges configurationChanges(const QMap<int, SimLocation>& held, const Configuration& wanted,
-                                          const QStringList& fieldNames);
+                                          const QList<FieldWords>& fields);

@@ -6,6 +6,7 @@
 #include "engine/Answers.h"
 
 #include <QRegularExpression>
+#include <cctype>
 
 namespace {
 
@@ -33,6 +34,17 @@ void checkField(QStringList& problems, const PlannedEntry& entry, const char* fi
                                        .arg(QLatin1String(field), fromBytes(word)));
 }
 
+// What of a phone-book row's number a SIM's number field cannot store: a blank, or a letter other than
+// the dial pauses "p" and "w". Empty when it can store the whole number.
+QString unstorable(const QByteArray& number) {
+    for (const char c : number) {
+        if (c == ' ') return QStringLiteral("a blank");
+        if (std::isalpha(static_cast<unsigned char>(c)) && !QByteArrayView("pPwW").contains(c))
+            return QStringLiteral("the letter \"%1\"").arg(QLatin1Char(c));
+    }
+    return {};
+}
+
 } // namespace
 
 SimLimits simLimits(const QByteArray& sizeAnswer) {
@@ -51,6 +63,10 @@ QStringList fieldProblems(const Configuration& configuration, const SimLimits& l
     QStringList problems;
     for (const PlannedEntry& entry : writtenEntries(configuration)) {
         checkField(problems, entry, "number", entry.number, limits.numberLength, false);
+        if (const QString character = unstorable(entry.number); entry.row && !character.isEmpty())
+            problems << problem(entry, QStringLiteral("its number holds %1, which a SIM's number field "
+                                                      "cannot store")
+                                           .arg(character));
         checkField(problems, entry, "name", entry.name, limits.textLength, needsQuotedWrite(entry.name));
     }
     return problems;

@@ -21,10 +21,11 @@ bool needsQuotedWrite(const QByteArray& name);
 
 // Every reason why programming the configuration would not leave it whole on the unit, each naming the
 // entry: a value longer than the SIM's field, more entries than locations, a character the command
-// cannot carry, a text the unit's answers would be taken for when it is read back. Empty when the plan
-// can be written.
+// cannot carry, a text the unit's answers would be taken for when it is read back, a phone-book number
+// with a blank or a letter. Empty when the plan can be written.
 QStringList planProblems(const Configuration& configuration, const SimLimits& limits);
 
 // The problems of the entries' fields alone, each naming the entry; with no limits given, those that need
-// nothing of the SIM: a character the command cannot carry, a text the unit's answers would be taken for.
+// nothing of the SIM's size: a character the command cannot carry, a text the unit's answers would be taken
+// for, a phone-book number with a character no SIM number field stores.
 QStringList fieldProblems(const Configuration& configuration, const SimLimits& limits = {});

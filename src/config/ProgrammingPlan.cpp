@@ -16,7 +16,7 @@ std::optional<PlannedEntry> plannedEntryAt(const Configuration& configuration, i
     const QByteArray& line = configuration.rows.at(row - 1);
     const QByteArray name = rowName(line);
     return PlannedEntry{name, rowNumber(line),
-                        QStringLiteral("%1 (phone-book row %2)").arg(fromBytes(name)).arg(row)};
+                        QStringLiteral("%1 (phone-book row %2)").arg(fromBytes(name)).arg(row), true};
 }
 
 QList<PlannedEntry> writtenEntries(const Configuration& configuration) {

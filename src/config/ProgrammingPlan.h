@@ -15,6 +15,8 @@ struct PlannedEntry {
     QByteArray number;
     // How the entry is named to the user.
     QString label;
+    // A row of the phone book, not one of the fixed entries.
+    bool row = false;
 };
 
 // The entry the sequence writes at a step: the fixed entries at steps 1 … 27, then the rows; an entry with

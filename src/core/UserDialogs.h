@@ -24,9 +24,11 @@ public:
     virtual ~UserDialogs() = default;
     // An empty result means the user cancelled.
     virtual QString openFileName(const QString& filter, const QString& folder) = 0;
-    virtual QString saveFileName(const QString& filter) = 0;
-    // The chosen entry of the list or a typed device path; nothing when cancelled.
-    virtual std::optional<QString> choosePort(const QStringList& choices) = 0;
+    // The dialog opens on suggested, a file's path, where one is given.
+    virtual QString saveFileName(const QString& filter, const QString& suggested) = 0;
+    // The chosen entry of the list or a typed device path; nothing when cancelled. question says why a port
+    // is asked for and what to choose.
+    virtual std::optional<QString> choosePort(const QString& question, const QStringList& choices) = 0;
     virtual void reportError(const QString& text) = 0;
     // True when the user chose the accepting button.
     virtual bool confirm(const Confirmation& question) = 0;

@@ -56,6 +56,7 @@ void Unit::handle(const QByteArray& received) {
     try {
         switch (taken.role) {
         case UnitLine::Role::Final:
+            if (taken.command == "AT+CGMI") makerAnswered(received);
             if (received != "OK") {
                 refused(received);
                 break;
@@ -85,6 +86,7 @@ void Unit::handle(const QByteArray& received) {
                 programmingStep();
             break;
         case UnitLine::Role::Answer:
+            if (taken.command == "AT+CGMI" && m_maker.isEmpty()) m_maker = received;
             dispatch(received);
             break;
         case UnitLine::Role::Unsolicited:
@@ -232,7 +234,23 @@ void Unit::greet() {
     line.setDtr(false);
     line.send("ATE0\r\n");
     line.pause(200);
+    askMaker();
+}
+
+void Unit::askMaker() {
+    m_maker.clear();
     line.send("AT+CGMI\r\n");
+}
+
+void Unit::makerAnswered(const QByteArray& result) {
+    // A running script answers no command: only a device that closed the query has said what it is.
+    const QByteArray maker = std::exchange(m_maker, {});
+    if (maker == "Telit") return;
+    const QString cause =
+        QStringLiteral("The device at %1 is not a unit: asked for its maker, it answered \"%2\".")
+            .arg(portName(), fromBytes(maker.isEmpty() ? result : maker));
+    m_view.notAUnit(cause);
+    if (!dialogue.is(Phase::Idle)) m_view.endEarly(Outcome::Refused, cause);
 }
 
 void Unit::stop() {
@@ -241,7 +259,7 @@ void Unit::stop() {
 }
 
 void Unit::askIfStopped() {
-    line.send("AT+CGMI\r\n");
+    askMaker();
     dialogue.start(Phase::Stopping);
 }
 

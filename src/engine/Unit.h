@@ -102,6 +102,13 @@ private:
     void handle(const QByteArray& received);
     // The unit answered an error: a busy SIM is asked again, anything else ends the phase under way.
     void refused(const QByteArray& answer);
+    // Asks the module for its maker: the unit's names itself "Telit".
+    void askMaker();
+    // The manufacturer query was closed by this final result. A device that answered it otherwise than the
+    // unit's module is not the unit: the view is told, and a phase under way ends there.
+    void makerAnswered(const QByteArray& result);
+    // The first line that answered the manufacturer query sent last.
+    QByteArray m_maker;
 
     // The operator's answer: with the unit held stopped, the SIM's size is asked next, once a read-back.
     void operatorAnswered(const QByteArray& answer);

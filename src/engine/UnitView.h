@@ -22,6 +22,9 @@ public:
     virtual void stopped() = 0;
     // The module named itself ("Telit"): the unit is stopped; with the stop line on, a read-back follows.
     virtual void moduleNamed() = 0;
+    // The device on the line answered the manufacturer query, but not as the unit's module does: cause
+    // says what it answered.
+    virtual void notAUnit(const QString& cause) = 0;
     // Programming has reached its step (1, 2, …).
     virtual void programmingStepped(int step) = 0;
     // Programming has written its last location; the read-back that checks them follows.

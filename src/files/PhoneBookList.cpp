@@ -38,7 +38,7 @@ QByteArray PhoneBookList::name(int index) const {
 }
 
 QByteArray PhoneBookList::number(int index) const {
-    return toBytes(item(index, 1)->text());
+    return toBytes(item(index, NumberColumn)->text());
 }
 
 QByteArray PhoneBookList::line(int index) const {
@@ -145,7 +145,7 @@ void PhoneBookList::setRow(int row, const QByteArray& line) {
     auto* nameItem = new QTableWidgetItem(equals < 0 ? QString() : fromBytes(line.left(equals)));
     nameItem->setData(NoEqualsRole, equals < 0);
     setItem(row, 0, nameItem);
-    setItem(row, 1, new QTableWidgetItem(fromBytes(equals < 0 ? line : line.mid(equals + 1))));
+    setItem(row, NumberColumn, new QTableWidgetItem(fromBytes(equals < 0 ? line : line.mid(equals + 1))));
 }
 
 void PhoneBookList::showPlaceholder() {

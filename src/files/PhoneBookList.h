@@ -13,6 +13,9 @@ QByteArrayList textLines(const QByteArray& text);
 class PhoneBookList : public QTableWidget {
     Q_OBJECT
 public:
+    // The column "Phone", the numbers'; the names' is the first.
+    static constexpr int NumberColumn = 1;
+
     explicit PhoneBookList(QWidget* parent);
 
     // Rows held, without the title row and without the placeholder of an empty list.

@@ -191,6 +191,7 @@ private slots:
         f.form->Save->click();
         QVERIFY(readFile(path).contains("\r\nALARMON=" + bytes + "\r\nALARMOFF=" + bytes + "\r\n"));
         f.form->ALARMON->clear();
+        f.dialogs.unsavedAnswers << UserDialogs::UnsavedChoice::Discard;
         f.dialogs.openAnswers << path;
         f.form->Load->click();
         QCOMPARE(f.form->ALARMON->text(), text);

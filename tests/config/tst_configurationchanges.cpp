@@ -20,11 +20,15 @@ Held heldAs(const Configuration& configuration) {
     return plannedLocations(programmingPlan(configuration));
 }
 
-QStringList fieldNames() {
-    QStringList names;
+// Each field named by its place; the information tones and the SMS box by meaning, as the window names
+// them.
+QList<FieldWords> fieldWords() {
+    QList<FieldWords> words;
     for (const ParameterField& field : parameterFields())
-        names << QStringLiteral("%1 at %2").arg(field.entry).arg(field.position);
-    return names;
+        words << FieldWords{QStringLiteral("%1 at %2").arg(field.entry).arg(field.position)};
+    words[3].values = {{"0", QStringLiteral("off")}, {"1", QStringLiteral("on")}};
+    words[5].bits = QStringList{"Beeps", "Ringing tone", "Voice"};
+    return words;
 }
 
 } // namespace
@@ -61,6 +65,19 @@ void ConfigurationChangesTest::saysWhatChangesByMeaning_data() {
                        "row removed: Bob=2"}
         << qsizetype(4) << QStringList{};
 
+    Configuration tones = unit;
+    tones.entry(24) = "4#4#0#0#1#7#2#0";
+    Configuration toned = tones;
+    toned.entry(24) = "4#4#0#1#1#6#2#0";
+    QTest::newRow("a check box and a tone by meaning")
+        << heldAs(tones) << toned << QStringList{"24 at 7: off → on", "Beeps: on → off"} << qsizetype(1)
+        << QStringList{};
+    toned.entry(24) = "4#4#0#0#1#3#2#0";
+    tones.entry(24) = "4#4#0#0#1#5#2#0";
+    QTest::newRow("two tones of one field")
+        << heldAs(tones) << toned << QStringList{"Ringing tone: off → on", "Voice: on → off"} << qsizetype(1)
+        << QStringList{};
+
     Configuration odd = unit;
     odd.entry(25) = "5#1#05#0#1";
     QTest::newRow("a string of another shape, whole")
@@ -77,7 +94,8 @@ void ConfigurationChangesTest::saysWhatChangesByMeaning_data() {
     QTest::newRow("the version, a repeated entry and rows beyond the SIM are lost")
         << withVersion << more
         << QStringList{"ADMIN1: +420999 → +420111", "row added: Dan=4", "row added: Eve=5"} << qsizetype(1)
-        << QStringList{"location 1: ADMIN1=+420111", "location 6: VER=2.0#1",
+        << QStringList{"location 1: ADMIN1=+420111, an older copy of the setting that location 7 holds",
+                       "location 6: the script's version entry VER=2.0#1",
                        "Eve (phone-book row 5): no location is left for it"};
 }
 
@@ -87,7 +105,7 @@ void ConfigurationChangesTest::saysWhatChangesByMeaning() {
     QFETCH(QStringList, lines);
     QFETCH(qsizetype, rewritten);
     QFETCH(QStringList, lost);
-    const ConfigurationChanges changes = configurationChanges(held, wanted, fieldNames());
+    const ConfigurationChanges changes = configurationChanges(held, wanted, fieldWords());
     QCOMPARE(changes.lines, lines);
     QCOMPARE(changes.locationsRewritten, rewritten);
     QCOMPARE(changes.lost, lost);

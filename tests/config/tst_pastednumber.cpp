@@ -1,5 +1,6 @@
 #include "FormFixture.h"
 #include "config/PastedNumber.h"
+#include "files/PhoneBookList.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -33,6 +34,16 @@ void paste(QLineEdit* target, const QString& way, const QString& text) {
         QDropEvent drop(at, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
     }
+}
+
+// The edit by its name; "PhoneBook1/N" is the editor of the phone book's first row in column N.
+QLineEdit* field(FormFixture& fixture, const QString& name) {
+    if (!name.startsWith(QStringLiteral("PhoneBook1/"))) return fixture.form->findChild<QLineEdit*>(name);
+    PhoneBookList* grid = fixture.form->PhoneBook1;
+    grid->setText("Novak=603\r\n");
+    grid->setCurrentCell(0, name.section(QLatin1Char('/'), 1).toInt());
+    grid->edit(grid->currentIndex());
+    return grid->viewport()->findChild<QLineEdit*>();
 }
 
 } // namespace
@@ -87,6 +98,22 @@ private slots:
                                                        << ""
                                                        << "603 111 x 222"
                                                        << "603111";
+        QTest::newRow("phone-book number") << "PhoneBook1/1"
+                                           << "key"
+                                           << ""
+                                           << "+420 604 222 999"
+                                           << "+420604222999";
+        QTest::newRow("phone-book number dropped") << "PhoneBook1/1"
+                                                   << "drop"
+                                                   << ""
+                                                   << "(604) 222-999"
+                                                   << "604222999";
+        // A name is text: its blanks are the user's.
+        QTest::newRow("phone-book name") << "PhoneBook1/0"
+                                         << "menu"
+                                         << ""
+                                         << "Gate 2"
+                                         << "Gate 2";
         QTest::newRow("module number edit") << "MemoPNumber"
                                             << "menu"
                                             << ""
@@ -99,7 +126,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, pasted);
         FormFixture fixture;
-        auto* target = fixture.form->findChild<QLineEdit*>(edit);
+        QLineEdit* target = field(fixture, edit);
         QVERIFY(target);
         target->setText(before);
         target->setCursorPosition(target->text().size());

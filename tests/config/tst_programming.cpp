@@ -275,6 +275,14 @@ void ProgrammingTest::refusesValuesTheUnitWouldCutApart_data() {
                                         << QStringList{"row 1", "name", "a control character (code 9)"};
     QTest::newRow("comma typed into the keyboard wait")
         << 250 << Texts{{"WaitBUF", "2,5"}} << QByteArray() << QStringList{"PARKEY", "a comma"};
+    // A SIM number field keeps digits, "+", "*", "#" and the dial pauses.
+    QTest::newRow("blank in a grid number")
+        << 250 << Texts{} << QByteArray("A=1\nSmith=+420 604")
+        << QStringList{"Smith (phone-book row 2)", "a blank", "cannot store"};
+    QTest::newRow("letter in a grid number")
+        << 250 << Texts{} << QByteArray("Gate=12A4") << QStringList{"row 1", "the letter \"A\""};
+    QTest::newRow("dial pauses in a grid number")
+        << 250 << Texts{} << QByteArray("Office=*123p45W6#") << QStringList{};
     QTest::newRow("a skipped row is not written")
         << 250 << Texts{} << QByteArray("Smith,John=") << QStringList{};
     // Entries that find no location would be lost without a word: the plan is refused instead.

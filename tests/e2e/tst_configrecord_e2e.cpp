@@ -5,6 +5,7 @@
 #include "files/Backup.h"
 #include "widgets/StatusPanels.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QtTest>
@@ -17,6 +18,9 @@ private slots:
     void backupHoldsWhatTheUnitReported();
     void closingAsksForEditsTheUnitLacks_data();
     void closingAsksForEditsTheUnitLacks();
+    void replacingTheWindowAsksFirst_data();
+    void replacingTheWindowAsksFirst();
+    void aMixOfFileAndUnitIsUnsaved();
     void verificationSpeaksOfItsOwnProgramming();
     void savingAnUnreadUnitReadsItFirst();
     void settingsChangesAreNamedByTheirControls();
@@ -96,6 +100,74 @@ void ConfigRecordTest::closingAsksForEditsTheUnitLacks() {
     QVERIFY2(f.dialogs.problems().isEmpty(), qPrintable(f.dialogs.problems()));
 }
 
+Q_DECLARE_METATYPE(UserDialogs::UnsavedChoice)
+
+void ConfigRecordTest::replacingTheWindowAsksFirst_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<UserDialogs::UnsavedChoice>("answer");
+    // What ADMIN1 shows afterwards: the edit kept, the unit's number, or the file's.
+    QTest::addColumn<QString>("admin1");
+    using C = UserDialogs::UnsavedChoice;
+    const QString unit = QStringLiteral("+420603111222");
+    const QString file = QStringLiteral("+420777");
+    QTest::newRow("the unit's Load, cancelled") << "LoadORU" << C::Cancel << "+420999";
+    QTest::newRow("the unit's Load, discarded") << "LoadORU" << C::Discard << unit;
+    QTest::newRow("the unit's Stop, saved first") << "StopORU" << C::Save << unit;
+    QTest::newRow("the PC's Load, cancelled") << "Load" << C::Cancel << "+420999";
+    QTest::newRow("the PC's Load, saved first") << "Load" << C::Save << file;
+    QTest::newRow("Restore backup, discarded") << "RestoreBackup" << C::Discard << file;
+}
+
+// Whatever puts other content in the window asks first while it holds edits neither the unit nor a file
+// holds; Cancel keeps them and opens nothing more.
+void ConfigRecordTest::replacingTheWindowAsksFirst() {
+    QFETCH(QString, button);
+    QFETCH(UserDialogs::UnsavedChoice, answer);
+    QFETCH(QString, admin1);
+    Fixture f;
+    const QString site = f.path(QStringLiteral("site.oru"));
+    writeWholeFile(site, "ADMIN1=+420777\r\n");
+    f.form->ADMIN[0]->selectAll();
+    QTest::keyClicks(f.form->ADMIN[0], QStringLiteral("+420999"));
+    f.dialogs.unsavedAnswers << answer;
+    const QString kept = f.path(QStringLiteral("kept.oru"));
+    if (answer == UserDialogs::UnsavedChoice::Save) f.dialogs.saveAnswers << kept;
+    const bool goesOn = answer != UserDialogs::UnsavedChoice::Cancel;
+    if (goesOn && (button == QLatin1String("Load") || button == QLatin1String("RestoreBackup")))
+        f.dialogs.openAnswers << site;
+    // The backup is shown, and its programming cancelled.
+    if (goesOn && button == QLatin1String("RestoreBackup")) f.dialogs.confirmAnswers << false;
+    f.form->findChild<QAbstractButton*>(button)->click();
+    f.settle();
+    QCOMPARE(f.dialogs.unsavedQuestions.size(), 1);
+    QCOMPARE(f.form->ADMIN[0]->text(), admin1);
+    if (answer == UserDialogs::UnsavedChoice::Save)
+        QVERIFY(readWholeFile(kept).startsWith("ADMIN1=+420999\r\n"));
+    QVERIFY2(f.dialogs.problems().isEmpty(), qPrintable(f.dialogs.problems()));
+    QVERIFY2(f.dialogs.errors.isEmpty(), qPrintable(f.dialogs.errors.join('\n')));
+}
+
+// The site's file loaded, the unit read, then the file's number typed over the unit's: the window holds
+// what neither holds. Saving it offers the file it came from.
+void ConfigRecordTest::aMixOfFileAndUnitIsUnsaved() {
+    Fixture f({{1, {"+420603111222", "ADMIN1"}}, {2, {"+420111", "ABUTTON1"}}});
+    const QString site = f.path(QStringLiteral("site.oru"));
+    writeWholeFile(site, "ADMIN1=+420999\r\nABUTTON1=+420555\r\n");
+    f.dialogs.openAnswers << site;
+    f.form->Load->click();
+    f.click([&f] { f.form->LoadORUClick(); });
+    QCOMPARE(f.form->ABUTTON[0]->text(), QStringLiteral("+420111"));
+    f.form->ADMIN[0]->selectAll();
+    QTest::keyClicks(f.form->ADMIN[0], QStringLiteral("+420999"));
+
+    f.dialogs.unsavedAnswers << UserDialogs::UnsavedChoice::Save;
+    f.dialogs.saveAnswers << QString();
+    QVERIFY(!f.form->close());
+    QCOMPARE(f.dialogs.unsavedQuestions.size(), 1);
+    QCOMPARE(f.dialogs.lastSuggested, site);
+    QVERIFY2(f.dialogs.problems().isEmpty(), qPrintable(f.dialogs.problems()));
+}
+
 // A programming whose read-back never came has no result; a later read-back says nothing of it.
 void ConfigRecordTest::verificationSpeaksOfItsOwnProgramming() {
     Fixture f;
@@ -141,7 +213,8 @@ void ConfigRecordTest::settingsChangesAreNamedByTheirControls() {
     const QStringList details = f.dialogs.confirmations.first().details;
     QVERIFY2(details.contains(QStringLiteral("Relay 1 switching time: 03 s → 17 s")),
              qPrintable(details.join('\n')));
-    QVERIFY2(details.contains(QStringLiteral("lost: location 7: VER=2.1#")), qPrintable(details.join('\n')));
+    QVERIFY2(details.contains(QStringLiteral("lost: location 7: the script's version entry VER=2.1#")),
+             qPrintable(details.join('\n')));
 }
 
 QTEST_MAIN(ConfigRecordTest)

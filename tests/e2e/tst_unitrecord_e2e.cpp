@@ -102,6 +102,8 @@ void UnitRecordTest::restoringAfterAnEarlyEndPutsTheUnitBack() {
     QCOMPARE(f.unit.phonebook().value(6), (SimEntry{"111", "Flat1"}));
     const QString backup = QDir(backupFolder()).filePath(f.backups().last());
 
+    // The window's configuration was programmed only in part: it is given up for the backup.
+    f.dialogs.unsavedAnswers << UserDialogs::UnsavedChoice::Discard;
     f.dialogs.openAnswers << backup;
     f.dialogs.confirmAnswers << true;
     f.form->RestoreBackup->click();

@@ -23,6 +23,8 @@ class UnitTest : public QObject {
 private slots:
     void readsAStoppedUnitIntoItsRecord_data();
     void readsAStoppedUnitIntoItsRecord();
+    void tellsAUnitFromAnotherDevice_data();
+    void tellsAUnitFromAnotherDevice();
     void stopsAndRunsEitherModule_data();
     void stopsAndRunsEitherModule();
     void programsOnlyWhatDiffersAndChecksIt();
@@ -107,6 +109,54 @@ void UnitTest::readsAStoppedUnitIntoItsRecord() {
         held[it.key()] = {it->number, it->name};
     QCOMPARE(unit.record.locations(), held);
     QCOMPARE(unit.record.capacity(), 40);
+}
+
+void UnitTest::tellsAUnitFromAnotherDevice_data() {
+    QTest::addColumn<bool>("stopped");
+    // What answers the manufacturer query in the unit's place; empty: the unit itself.
+    QTest::addColumn<QByteArrayList>("answer");
+    // Load's question whether the unit is stopped, rather than the greeting.
+    QTest::addColumn<bool>("asked");
+    // What the view is told of the device; empty: nothing.
+    QTest::addColumn<QString>("foreign");
+    QTest::newRow("a stopped unit") << true << QByteArrayList{} << false << QString();
+    // Its script answers no command: nothing says it is not the unit.
+    QTest::newRow("a running unit") << false << QByteArrayList{} << false << QString();
+    QTest::newRow("another maker's module")
+        << true << QByteArrayList{"Quectel", "OK"} << false << "it answered \"Quectel\".";
+    QTest::newRow("a device that refuses the query")
+        << true << QByteArrayList{"ERROR"} << false << "it answered \"ERROR\".";
+    QTest::newRow("another device asked by Load")
+        << true << QByteArrayList{"OK"} << true << "it answered \"OK\".";
+}
+
+void UnitTest::tellsAUnitFromAnotherDevice() {
+    QFETCH(bool, stopped);
+    QFETCH(QByteArrayList, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, foreign);
+    SimulatedUnit sim(unitOptions(stopped));
+    if (!answer.isEmpty()) sim.answerNext("AT+CGMI", answer);
+    WatchedSimPort port(sim);
+    Engine engine(port);
+    Unit& unit = engine.unit;
+
+    engine.guard([&] { asked ? unit.askIfStopped() : unit.greet(); });
+    settle(port);
+
+    if (foreign.isEmpty()) {
+        QCOMPARE(engine.view.foreign, QStringList());
+        QCOMPARE(engine.view.namings, stopped ? 1 : 0);
+        return;
+    }
+    QCOMPARE(engine.view.foreign.size(), 1);
+    QVERIFY2(engine.view.foreign[0].contains("is not a unit"), qPrintable(engine.view.foreign[0]));
+    QVERIFY2(engine.view.foreign[0].endsWith(foreign), qPrintable(engine.view.foreign[0]));
+    QCOMPARE(engine.view.namings, 0);
+    // Nothing is read from it, and Load's question ends there.
+    QVERIFY(!port.sent.contains("AT#SPN\r\n"));
+    QCOMPARE(engine.view.endedEarly.has_value(), asked);
+    QVERIFY(unit.dialogue.is(Dialogue::Phase::Idle));
 }
 
 void UnitTest::stopsAndRunsEitherModule_data() {

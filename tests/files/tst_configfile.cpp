@@ -2,6 +2,7 @@
 
 #include "TestData.h"
 #include "app/ConfigurationView.h"
+#include "app/UnsavedEdits.h"
 #include "config/FixedEntries.h"
 
 #include "core/Bytes.h"
@@ -25,7 +26,10 @@ void save(FormFixture& fixture, const QString& path) {
     fixture.form->Save->click();
 }
 
+// What the window shows stands for a file loaded before: the load's rules are under test here, not the
+// question before it.
 void load(FormFixture& fixture, const QString& path) {
+    fixture.form->unsavedEdits->settle();
     fixture.dialogs.openAnswers << path;
     fixture.form->Load->click();
 }

@@ -2,6 +2,7 @@
 #include "TestData.h"
 
 #include "app/ConfigurationView.h"
+#include "app/UnsavedEdits.h"
 #include "config/PhonebookEntry.h"
 #include "core/Failure.h"
 #include "files/ConfigFile.h"
@@ -73,6 +74,8 @@ void ConfigurationModelTest::holdsWhatTheWindowHolds() {
     if (!file.isNull()) {
         const QString path = fixture.path(QStringLiteral("site.oru"));
         writeFile(path, file);
+        // What the window shows stands for a file loaded before: the rules are under test, not the question.
+        form.unsavedEdits->settle();
         fixture.dialogs.openAnswers << path;
         form.Load->click();
         guarded([&] { model.load(ConfigurationLines(readConfiguration(path)), path); });

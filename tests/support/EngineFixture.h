@@ -23,6 +23,8 @@ public:
     QList<PhonebookEntry> listed;
     int stops = 0;
     int namings = 0;
+    // What the engine said of a device that is not a unit.
+    QStringList foreign;
     int readsStarted = 0;
     int readsDone = 0;
     QByteArrayList notes;
@@ -44,6 +46,7 @@ public:
     void uploaded(const QString& warning) override { uploadWarnings << warning; }
     void stopped() override { ++stops; }
     void moduleNamed() override { ++namings; }
+    void notAUnit(const QString& cause) override { foreign << cause; }
     void showOperator(const QByteArray& name) override { operatorName = name; }
     void showSimSize(int size) override { capacity = size; }
     void readStarting() override { ++readsStarted; }

@@ -12,8 +12,9 @@ QString ScriptedDialogs::openFileName(const QString& filter, const QString& fold
     return openAnswers.takeFirst();
 }
 
-QString ScriptedDialogs::saveFileName(const QString& filter) {
+QString ScriptedDialogs::saveFileName(const QString& filter, const QString& suggested) {
     filters << filter;
+    lastSuggested = suggested;
     if (saveAnswers.isEmpty()) {
         unexpected << QStringLiteral("save dialog");
         return {};
@@ -21,8 +22,9 @@ QString ScriptedDialogs::saveFileName(const QString& filter) {
     return saveAnswers.takeFirst();
 }
 
-std::optional<QString> ScriptedDialogs::choosePort(const QStringList& choices) {
+std::optional<QString> ScriptedDialogs::choosePort(const QString& question, const QStringList& choices) {
     portChoices = choices;
+    portQuestions << question;
     if (whilePortDialogOpen) std::exchange(whilePortDialogOpen, {})();
     if (portAnswers.isEmpty()) {
         unexpected << QStringLiteral("port dialog");

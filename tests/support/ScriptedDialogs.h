@@ -23,11 +23,12 @@ public:
     QStringList errors;
     QStringList filters;
     QStringList portChoices;
+    QStringList portQuestions;
     QStringList unexpected;
 
     QString openFileName(const QString& filter, const QString& folder) override;
-    QString saveFileName(const QString& filter) override;
-    std::optional<QString> choosePort(const QStringList& choices) override;
+    QString saveFileName(const QString& filter, const QString& suggested) override;
+    std::optional<QString> choosePort(const QString& question, const QStringList& choices) override;
     void reportError(const QString& text) override { errors << text; }
     bool confirm(const Confirmation& question) override;
     UnsavedChoice askUnsaved(const QString& text) override;
@@ -40,4 +41,5 @@ public:
     QString problems() const;
 
     QString lastFolder;
+    QString lastSuggested;
 };
