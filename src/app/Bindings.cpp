@@ -60,9 +60,10 @@ void TForm1::bindFind() {
     bind(Find, &QPushButton::clicked, [](TForm1* form) {
         form->FindClick();
         const QString name = form->FindN->text();
-        if (form->PhoneBook1->findName(toBytes(name)) < 0)
-            form->StatusBar1->showMessage(QStringLiteral("No name \"%1\" in the phone book.").arg(name),
-                                          8000);
+        if (form->PhoneBook1->findName(toBytes(name)) >= 0) return;
+        // A long name is shortened in its middle: the sentence fits beside the port's panels.
+        const QString shown = form->StatusBar1->fontMetrics().elidedText(name, Qt::ElideMiddle, 200);
+        form->StatusBar1->showMessage(QStringLiteral("No name \"%1\" in the phone book.").arg(shown), 8000);
     });
 }
 

@@ -84,7 +84,9 @@ void TForm1::showPhase() {
     if (dialogue.is(Phase::Idle)) return;
     const QString text = phaseText(dialogue, engine.writingOnly.has_value());
     StatusBar1->showMessage(text);
-    Prubeh->setFormat(QString(text).replace(QLatin1Char('%'), QLatin1String("%%")));
+    // The bar is narrow: it shows how far the phase is, the status bar and the bar's tip say what it is.
+    Prubeh->setFormat(QStringLiteral("%p%"));
+    Prubeh->setToolTip(text);
     Prubeh->setTextVisible(true);
     // The read-back has no bar of its own: it shows how far through the SIM it is.
     if (dialogue.is(Phase::ReadingBack) && dialogue.total() > 0) {
@@ -106,6 +108,7 @@ void TForm1::showOutcome(Phase phase, Outcome outcome, const QString& detail) {
     showResult(text);
     // No bar stands after its phase, full or half-way.
     Prubeh->setTextVisible(false);
+    Prubeh->setToolTip({});
     Prubeh->hide();
     setPosition(Prubeh, 0);
     if (phase == Phase::Stopping) Cekani->stop();

@@ -155,13 +155,33 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// The view follows the keyboard's focus as Tab moves it, and stays where it is when the focus moves on
+// because its control was locked (programming locks most of the window): the view never jumps sideways
+// by itself.
+class FormScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        const QWidget* from = focusWidget();
+        if (from && !from->isEnabled()) return QWidget::focusNextPrevChild(next);
+        return QScrollArea::focusNextPrevChild(next);
+    }
+};
+
+} // namespace
+
 void TForm1::buildFrame() {
     // The same picture the desktop entry shows.
     setWindowIcon(QIcon(QStringLiteral(":/resources/zuvovu.svg")));
     // The controls keep their size and places; a screen too small for them shows them in a scroll area.
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = named(new QScrollArea(this), QStringLiteral("FormScroll"));
+    outer->setSpacing(0);
+    auto* scroll = named(new FormScroll(this), QStringLiteral("FormScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
     auto* content = named(new QWidget, QStringLiteral("FormContent"));
@@ -170,7 +190,6 @@ void TForm1::buildFrame() {
     root->setContentsMargins(4, 4, 4, 0);
     root->setSpacing(4);
     scroll->setWidget(content);
-    setMaximumSize(content->size());
 
     PageControl1 = named(new QTabWidget(this), QStringLiteral("PageControl1"));
     PageControl1->setIconSize({40, 40});
@@ -273,7 +292,6 @@ void TForm1::buildFrame() {
     strip->addWidget(Bevel1);
     Prubeh = named(new QProgressBar(this), QStringLiteral("Prubeh"));
     Prubeh->setTextVisible(false);
-    Prubeh->setFixedHeight(14);
     Prubeh->hide();
     strip->addWidget(Prubeh, 1);
     strip->addStretch(0);
@@ -298,8 +316,13 @@ void TForm1::buildFrame() {
                                    {QStringLiteral(" not connected"), 70}},
                                   this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    root->addWidget(StatusBar1);
+    // The status bar, with the port's control, stays in view beneath the controls whatever the screen.
+    outer->addWidget(StatusBar1);
     buildPortControl();
+    const int barHeight = StatusBar1->sizeHint().height();
+    StatusBar1->setFixedHeight(barHeight);
+    content->setFixedHeight(content->height() - barHeight - root->spacing());
+    setMaximumSize(content->width(), content->height() + barHeight);
 
     Cekani = named(new QTimer(this), QStringLiteral("Cekani"));
     Cekani->setInterval(1000);

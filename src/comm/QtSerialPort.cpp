@@ -17,9 +17,8 @@
 namespace {
 
 // Why the device cannot be used, in words the user can act on; the system's own words where the program
-// knows none better. A device that is gone is never given the reason of the last call that failed.
+// knows none better. A device that is not there is never given the reason of the last call that failed.
 QString plainReason(const QString& device, QSerialPort::SerialPortError error, const QString& systemWords) {
-    if (!QFileInfo::exists(device)) return QStringLiteral("the device is gone: the adapter was unplugged");
     if (error != QSerialPort::PermissionError) return systemWords;
     struct stat info {};
     if (::access(qPrintable(device), R_OK | W_OK) == 0 || ::stat(qPrintable(device), &info) != 0)
@@ -82,8 +81,13 @@ void QtSerialPort::open() {
     m_port.setReadBufferSize(0);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QString device = std::exchange(m_device, {});
-        throw Failure(QStringLiteral("The serial port %1 cannot be opened: %2.")
-                          .arg(device, plainReason(device, m_port.error(), m_port.errorString())));
+        throw Failure(
+            QStringLiteral("The serial port %1 cannot be opened: %2.")
+                .arg(device,
+                     QFileInfo::exists(device)
+                         ? plainReason(device, m_port.error(), m_port.errorString())
+                         : QStringLiteral(
+                               "there is no such device: plug the adapter in, or choose another port")));
     }
     // The lock goes with the device itself, not with the name it was opened by, and binds root too: two
     // programs talking to one unit at once would each take the other's answers.
@@ -216,7 +220,10 @@ void QtSerialPort::resumeReading() {
         notifier->setEnabled(true);
 }
 
-void QtSerialPort::loseDevice(const QString& reason) {
+void QtSerialPort::loseDevice(const QString& failure) {
+    // A device whose node went away was unplugged, whatever the call that noticed it was told.
+    const QString reason =
+        QFileInfo::exists(m_device) ? failure : QStringLiteral("the adapter was unplugged");
     m_lost = true;
     m_lostReason = reason;
     close();

@@ -48,7 +48,7 @@ public:
 private:
     void open();
     void takeReceived();
-    void loseDevice(const QString& reason);
+    void loseDevice(const QString& failure);
     // Stops the device's read notification for the read pause, or starts it again.
     void pauseReading();
     void resumeReading();

@@ -33,7 +33,14 @@ void FieldHint::showBeside(QWidget* field, const QString& text) {
     adjustSize();
     QPoint at = field->mapToGlobal(QPoint(0, field->height() + 2));
     if (const QScreen* screen = field->screen()) {
-        const QRect area = screen->availableGeometry();
+        QRect area = screen->availableGeometry();
+        // Within the window too, where it is wide enough: a note beside a field at the window's edge is
+        // read with the window, not beside it.
+        const QRect window = field->window()->geometry();
+        if (window.width() >= width()) {
+            area.setLeft(qMax(area.left(), window.left()));
+            area.setRight(qMin(area.right(), window.right()));
+        }
         if (at.y() + height() > area.bottom()) at.setY(field->mapToGlobal(QPoint(0, 0)).y() - height() - 2);
         at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - width())));
     }

@@ -203,7 +203,7 @@ void ProgrammingTest::locksTheWindowUntilTheEnd() {
     QVERIFY(form.dialogue.firstEntryPending);
     QCOMPARE(f.port.commands().last(), QByteArray("AT+CPBR=1,40"));
     QVERIFY(form.dialogue.is(Dialogue::Phase::ReadingBack));
-    QCOMPARE(form.Prubeh->format(), QStringLiteral("Reading back: location 0 of 40"));
+    QCOMPARE(form.Prubeh->toolTip(), QStringLiteral("Reading back: location 0 of 40"));
     f.say({"OK"});
     QVERIFY(form.dialogue.is(Dialogue::Phase::Idle));
     QVERIFY(form.Prubeh->isHidden());

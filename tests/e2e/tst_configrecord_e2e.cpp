@@ -208,11 +208,17 @@ void ConfigRecordTest::settingsChangesAreNamedByTheirControls() {
     unit[3].number = "5#1#03#1";
     Fixture f(unit);
     f.form->RelTime1->setText(QStringLiteral("17"));
+    f.form->TonBeep->setChecked(false);
+    f.form->RelCam1->setChecked(true);
     f.programAnswering(false);
     QCOMPARE(f.dialogs.confirmations.size(), 1);
     const QStringList details = f.dialogs.confirmations.first().details;
-    QVERIFY2(details.contains(QStringLiteral("Relay 1 switching time: 03 s → 17 s")),
-             qPrintable(details.join('\n')));
+    // Each by what it means, never by the digit that stores it.
+    for (const QString& line :
+         {QStringLiteral("Relay 1 switching time: 03 s → 17 s"), QStringLiteral("Beeps: on → off"),
+          QStringLiteral("Relay 1 function: switch → camera"), QStringLiteral("Relay 1 ringing: on → off")})
+        QVERIFY2(details.contains(line), qPrintable(details.join('\n')));
+    QVERIFY2(!details.join('\n').contains(QStringLiteral("Info Tones")), qPrintable(details.join('\n')));
     QVERIFY2(details.contains(QStringLiteral("lost: location 7: the script's version entry VER=2.1#")),
              qPrintable(details.join('\n')));
 }
