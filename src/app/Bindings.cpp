@@ -33,7 +33,7 @@ void TForm1::bindHandlers() {
         {RestoreBackup, &F::RestoreBackupClick,
          QStringLiteral("Restoring a backup puts the backup's configuration into the window.")}};
     for (const auto& [control, handler, replacement] : replacing)
-        bind(control, &QPushButton::clicked, [handler, replacement](F* form) {
+        bind(control, &QPushButton::clicked, [handler = handler, replacement = replacement](F* form) {
             if (form->mayReplaceEdits(replacement)) std::invoke(handler, form);
         });
     bindFind();

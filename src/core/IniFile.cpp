@@ -193,7 +193,7 @@ void IniFile::insertLine(qsizetype at, const QByteArray& text) {
 void IniFile::save() {
     if (!m_changed) return;
     if (!m_readError.isEmpty())
-        throw Failure(QStringLiteral("The settings file %1 stays as it is, since it could not be read: %2")
+        throw Failure(QStringLiteral("The settings file %1 stays as it is, since it could not be read: %2.")
                           .arg(QDir::toNativeSeparators(m_path), m_readError));
     QByteArray data = m_byteOrderMark;
     for (const Line& line : std::as_const(m_lines))

@@ -38,11 +38,11 @@ private:
 };
 
 [[noreturn]] void cannotRead(const QString& path, const QString& reason) {
-    throw Failure(QStringLiteral("Cannot read the file %1: %2").arg(native(path), reason));
+    throw Failure(QStringLiteral("Cannot read the file %1: %2.").arg(native(path), reason));
 }
 
 [[noreturn]] void cannotWrite(const QString& path, const QString& reason) {
-    throw Failure(QStringLiteral("Cannot write the file %1: %2").arg(native(path), reason));
+    throw Failure(QStringLiteral("Cannot write the file %1: %2.").arg(native(path), reason));
 }
 
 // Writes everything into an existing device or FIFO. The open does not wait for a reader; the writes

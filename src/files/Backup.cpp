@@ -21,7 +21,7 @@ void prepareBackupFolder() {
         throw Failure(
             QStringLiteral("The backup folder %1 cannot be created.").arg(QDir::toNativeSeparators(folder)));
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-        throw Failure(QStringLiteral("The backup folder %1 cannot be written into: %2")
+        throw Failure(QStringLiteral("The backup folder %1 cannot be written into: %2.")
                           .arg(QDir::toNativeSeparators(folder), qt_error_string(errno)));
 }
 
@@ -37,7 +37,7 @@ QString writeBackup(const QByteArray& configuration, const QDateTime& when) {
         QFile claim(path);
         if (claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
         if (!QFileInfo::exists(path))
-            throw Failure(QStringLiteral("The backup %1 cannot be written: %2")
+            throw Failure(QStringLiteral("The backup %1 cannot be written: %2.")
                               .arg(QDir::toNativeSeparators(path), claim.errorString()));
         path = stem + QStringLiteral("-%1.oru").arg(n);
     }

@@ -25,7 +25,7 @@ void SimulatedPort::send(const QByteArray& data) {
         // Nothing more reaches the unit.
         m_untaken.clear();
         close();
-        throw Failure(QStringLiteral("The serial port has vanished"));
+        throw Failure(QStringLiteral("The serial port has vanished."));
     }
     const int free = outputFree();
     if (data.size() > free)

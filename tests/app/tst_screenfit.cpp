@@ -3,12 +3,13 @@
 
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QtTest>
 
 // The window on the screen the test runs on (the build registers it on 1280×1024, and on 1024×768 at 150
-// %): every page of every edition shows each of its controls whole, and what lies outside the view that
-// scrolls is on the screen.
+// %): every page of every edition shows each of its controls whole, what lies outside the view that
+// scrolls is on the screen, and the view does not move by itself.
 class TestScreenFit : public QObject {
     Q_OBJECT
 private slots:
@@ -86,6 +87,14 @@ void TestScreenFit::everyControlIsWhole() {
         }
     problems.removeDuplicates();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+
+    // Locking the window for programming moves the focus on from a locked button, never the view.
+    QScrollBar* sideways = scroll->horizontalScrollBar();
+    form.Save->setFocus();
+    sideways->setValue(0);
+    form.DisableControls();
+    QCOMPARE(sideways->value(), 0);
+    form.EnableControls();
 }
 
 GUARDED_TEST_MAIN(TestScreenFit)

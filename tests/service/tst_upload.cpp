@@ -343,7 +343,7 @@ void UploadTest::loadListCancelledOrUnreadable() {
     QCOMPARE(QDir::currentPath(), start);
     rig.f.form->LoadList->click();
     QCOMPARE(rig.f.dialogs.errors, QStringList{"Cannot read the file " + absent + ": " +
-                                               Rig::openError(QFile::encodeName(absent))});
+                                               Rig::openError(QFile::encodeName(absent)) + "."});
     QCOMPARE(rig.f.form->List->toPlainText(), QStringLiteral("RUN:a.pyo"));
 }
 
