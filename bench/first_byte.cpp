@@ -3,6 +3,8 @@
 // (user + system, every thread, from the scheduler's count in nanoseconds) the process has used by the time
 // its first byte arrives, for REPEAT starts (default 9): the median and the spread, against the target.
 //   bench_first_byte [REPEAT]
+#include "Processes.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,13 +14,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,15 +44,9 @@ double firstByte(const QString& bin, const QString& file) {
     const std::string device = ::ptsname(master);
     const std::string program = (bin + QStringLiteral("/zuvovu")).toStdString();
     const std::string target = file.toStdString();
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--port"),
-                            const_cast<char*>(device.c_str()),  const_cast<char*>("--read"),
-                            const_cast<char*>(target.c_str()),  nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::exit(2);
-    posix_spawn_file_actions_destroy(&actions);
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    const pid_t pid = bench::spawn({program, "--port", device, "--read", target}, quiet, quiet);
+    ::close(quiet);
     pollfd ready{master, POLLIN, 0};
     double cpu = -1;
     if (::poll(&ready, 1, 10000) == 1 && (ready.revents & POLLIN)) cpu = cpuMs(pid);
@@ -68,9 +61,8 @@ double firstByte(const QString& bin, const QString& file) {
 
 int main(int argc, char** argv) {
     const int repeat = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
-    char self[4096] = {};
-    if (::readlink("/proc/self/exe", self, sizeof self - 1) < 0) return 2;
-    const QString bin = QFileInfo(QString::fromLocal8Bit(self)).absolutePath();
+    const QString bin = bench::programFolder();
+    if (bin.isEmpty()) return 2;
     QTemporaryDir dir;
     std::vector<double> cpu;
     for (int run = 0; run < repeat; ++run) {
@@ -81,10 +73,9 @@ int main(int argc, char** argv) {
         }
         cpu.push_back(used);
     }
-    std::sort(cpu.begin(), cpu.end());
-    const double median = cpu[cpu.size() / 2];
-    std::printf("zuvovu --read, CPU before the first byte: %.1f ms (%.1f .. %.1f, median of %d)\n", median,
-                cpu.front(), cpu.back(), repeat);
-    std::printf("target: at most %.0f ms: %s\n", TargetMs, median <= TargetMs ? "met" : "NOT met");
+    const bench::Spread used = bench::spread(cpu);
+    std::printf("zuvovu --read, CPU before the first byte: %.1f ms (%.1f .. %.1f, median of %d)\n",
+                used.median, used.low, used.high, repeat);
+    std::printf("target: at most %.0f ms: %s\n", TargetMs, used.median <= TargetMs ? "met" : "NOT met");
     return 0;
 }

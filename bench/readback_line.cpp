@@ -6,6 +6,7 @@
 // the median and the spread.
 //   bench_readback_line [REPEAT]
 #include "FullSim.h"
+#include "Processes.h"
 
 #include "comm/SerialPort.h"
 #include "core/WholeFile.h"
@@ -21,14 +22,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -45,26 +43,6 @@ double wallSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
-// Starts a program with its standard output and error going to the given descriptors.
-pid_t spawn(const std::vector<std::string>& arguments, int out, int err) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, err, STDERR_FILENO);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        std::fprintf(stderr, "%s cannot be started: %s\n", argv[0], std::strerror(failed));
-        std::exit(2);
-    }
-    return pid;
-}
-
 // zuvovu-sim, stopped, holding a full SIM of the given size, on a pseudo-terminal of its own.
 class Unit {
 public:
@@ -78,7 +56,7 @@ public:
         if (!realPace) arguments.emplace_back("--instant");
         int out[2];
         if (::pipe(out) != 0) std::exit(2);
-        m_pid = spawn(arguments, out[1], STDERR_FILENO);
+        m_pid = bench::spawn(arguments, out[1], STDERR_FILENO);
         ::close(out[1]);
         m_out = out[0];
         // The first line it prints is the device's path.
@@ -114,7 +92,7 @@ Run readUnit(const QString& bin, const std::string& device, const QString& file,
     const int out = ::open("/dev/null", O_WRONLY);
     const int err = ::open(said.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const double begin = wallSeconds();
-    const pid_t pid = spawn(
+    const pid_t pid = bench::spawn(
         {(bin + QStringLiteral("/zuvovu")).toStdString(), "--port", device, "--read", file.toStdString()},
         out, err);
     ::close(out);
@@ -142,24 +120,12 @@ qint64 recordBytes(int capacity) {
     return bytes;
 }
 
-struct Spread {
-    double median = 0;
-    double low = 0;
-    double high = 0;
-};
-
-Spread spread(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     const int repeat = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    char self[4096] = {};
-    if (::readlink("/proc/self/exe", self, sizeof self - 1) < 0) return 2;
-    const QString bin = QFileInfo(QString::fromLocal8Bit(self)).absolutePath();
+    const QString bin = bench::programFolder();
+    if (bin.isEmpty()) return 2;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("read.oru"));
     const QString said = dir.filePath(QStringLiteral("said.txt"));
@@ -186,12 +152,12 @@ int main(int argc, char** argv) {
                 wall[size].push_back(read.wall);
             }
         for (const int size : {0, 1}) {
-            const Spread c = spread(cpu[size]);
+            const bench::Spread c = bench::spread(cpu[size]);
             std::printf("%-13s %4d locations: CPU %7.1f ms (%.1f .. %.1f), %6.1f s from exec to exit\n", pace,
                         size == 0 ? Few : Many, c.median * 1e3, c.low * 1e3, c.high * 1e3,
-                        spread(wall[size]).median);
+                        bench::spread(wall[size]).median);
         }
-        const double extra = spread(cpu[1]).median - spread(cpu[0]).median;
+        const double extra = bench::spread(cpu[1]).median - bench::spread(cpu[0]).median;
         std::printf(
             "%-13s %d records more: CPU %.1f ms for %.2f s of the line's time: 1/%.0f (median of %d)\n", pace,
             Many - Few, extra * 1e3, lineSeconds, lineSeconds / extra, repeat);

@@ -20,9 +20,10 @@ namespace {
 // knows none better. A device that is not there is never given the reason of the last call that failed.
 QString plainReason(const QString& device, QSerialPort::SerialPortError error, const QString& systemWords) {
     if (error != QSerialPort::PermissionError) return systemWords;
+    // Qt says the same of a device another program holds and of one this user may not open.
+    if (::access(qPrintable(device), R_OK | W_OK) == 0) return QStringLiteral("another program is using it");
     struct stat info {};
-    if (::access(qPrintable(device), R_OK | W_OK) == 0 || ::stat(qPrintable(device), &info) != 0)
-        return QStringLiteral("another program is using it");
+    if (::stat(qPrintable(device), &info) != 0) return systemWords;
     const group* owner = ::getgrgid(info.st_gid);
     if (!owner) return QStringLiteral("you have no permission to use it");
     return QStringLiteral(

@@ -63,7 +63,8 @@ QStringList fieldProblems(const Configuration& configuration, const SimLimits& l
     QStringList problems;
     for (const PlannedEntry& entry : writtenEntries(configuration)) {
         checkField(problems, entry, "number", entry.number, limits.numberLength, false);
-        if (const QString character = unstorable(entry.number); entry.row && !character.isEmpty())
+        const QString character = entry.row ? unstorable(entry.number) : QString();
+        if (!character.isEmpty())
             problems << problem(entry, QStringLiteral("its number holds %1, which a SIM's number field "
                                                       "cannot store")
                                            .arg(character));
