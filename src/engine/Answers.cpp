@@ -26,6 +26,14 @@ bool isQueryAnswer(const QByteArray& line) {
     return line.contains("+CPBR") || isOperatorAnswer(line) || line == "Telit";
 }
 
+bool isUnitReport(const QByteArray& line) {
+    // The module's own reports begin with a sign ("+CREG:", "#CBC:", "[AT#SLED=1]="); the script's stop and
+    // status lines are known by their words.
+    return line == "STOP" || line == "RING" || line.startsWith('+') || line.startsWith('#') ||
+           line.startsWith('[') || line.contains("#APLAYEV:") || line.contains("AT#tone=i,4]") ||
+           line.contains("COPS") || line.contains("#SMSATWL");
+}
+
 QByteArray misreadingWord(const QByteArray& text) {
     static const QByteArrayList words = {
         "+CPBR: (1-", "+CSQ:", "#CBC:", "#APLAYEV:", "#ASENDEV:", "#SMSATWL", "AT#tone=i,4]"};
@@ -40,7 +48,7 @@ bool expectsAnswer(const QByteArray& command, const QByteArray& line) {
     if (command == "AT+CPBR=?") return isSizeAnswer(line);
     if (command.startsWith("AT+CPBR=")) return isEntryAnswer(line);
     if (command == "AT+CSQ") return line.contains("+CSQ:");
-    if (command == "AT+CGMI") return line == "Telit" || !isQueryAnswer(line);
+    if (command == "AT+CGMI") return line == "Telit" || (!isQueryAnswer(line) && !isUnitReport(line));
     // The identity queries answer a line of their own: the IMEI, the SIM's number or id.
     if (command == "AT#CGSN" || command == "AT+CGSN" || command == "AT+CNUM" || command == "AT+CCID")
         return !isQueryAnswer(line);

@@ -20,6 +20,9 @@ bool isOperatorAnswer(const QByteArray& line);
 // the module's maker.
 // Unasked, it is a late answer, and a final result of its own follows it.
 bool isQueryAnswer(const QByteArray& line);
+// A line the module or its script says by itself (the stop, the registration, the voltage, the script's
+// status lines): never a maker's name.
+bool isUnitReport(const QByteArray& line);
 // The first word in a text that makes a line holding it mean more than a listed entry to the receiver (the
 // module stopping, an upload's end, the battery, the signal, the SIM's size, the script's own lines); empty
 // when there is none.

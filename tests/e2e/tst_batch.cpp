@@ -256,7 +256,8 @@ void BatchTest::aSlowUnitReadsAsTheFastOne() {
         SimulatedUnit unit(options);
         const QString file = dir.filePath(realPace ? QStringLiteral("slow.oru") : QStringLiteral("fast.oru"));
         Batch batch(unit, BatchRun::Task::Read, file, dir.path());
-        QCOMPARE(batch.run(), int(BatchRun::Done));
+        const int result = batch.run();
+        QVERIFY2(result == int(BatchRun::Done), qPrintable(batch.errors));
         files << readWholeFile(file);
     }
     QCOMPARE(files[1], files[0]);

@@ -77,6 +77,13 @@ void UnitLineTest::linesBelongToTheCommandThatAskedForThem_data() {
     QTest::newRow("an echo is no answer")
         << QByteArrayList{"AT+CGMI"} << QByteArrayList{"AT+CGMI", "Telit", "OK"}
         << QByteArrayList{"U", "A:AT+CGMI", "F:AT+CGMI"};
+    QTest::newRow("the unit's own lines are no maker")
+        << QByteArrayList{"AT+CGMI"} << QByteArrayList{"[AT#SLED=1]=",   "STOP",  "+CREG: 0,1", "#CBC: 0,412",
+                                                       "[AT#tone=i,4]=", "Telit", "OK"}
+        << QByteArrayList{"U", "U", "U", "U", "U", "A:AT+CGMI", "F:AT+CGMI"};
+    QTest::newRow("another maker's name is its answer")
+        << QByteArrayList{"AT+CGMI"} << QByteArrayList{"Quectel", "OK"}
+        << QByteArrayList{"A:AT+CGMI", "F:AT+CGMI"};
     QTest::newRow("an error closes its command")
         << QByteArrayList{"AT+CPBR=?", "AT"} << QByteArrayList{"+CME ERROR: 14", "OK"}
         << QByteArrayList{"F:AT+CPBR=?", "F:AT"};
