@@ -26,20 +26,19 @@ bool isQueryAnswer(const QByteArray& line) {
     return line.contains("+CPBR") || isOperatorAnswer(line) || line == "Telit";
 }
 
-bool isUnitReport(const QByteArray& line) {
-    // The module's own reports begin with a sign ("+CREG:", "#CBC:", "[AT#SLED=1]="); the script's stop and
-    // status lines are known by their words.
-    return line == "STOP" || line == "RING" || line.startsWith('+') || line.startsWith('#') ||
-           line.startsWith('[') || line.contains("#APLAYEV:") || line.contains("AT#tone=i,4]") ||
-           line.contains("COPS") || line.contains("#SMSATWL");
-}
-
 QByteArray misreadingWord(const QByteArray& text) {
     static const QByteArrayList words = {
         "+CPBR: (1-", "+CSQ:", "#CBC:", "#APLAYEV:", "#ASENDEV:", "#SMSATWL", "AT#tone=i,4]"};
     for (const QByteArray& word : words)
         if (text.contains(word)) return word;
     return {};
+}
+
+bool isUnitReport(const QByteArray& line) {
+    // The module's own reports begin with a sign ("+CREG:", "#CBC:", "[AT#SLED=1]="); the script's stop and
+    // status lines are known by their words.
+    return line == "STOP" || line == "RING" || line.startsWith('+') || line.startsWith('#') ||
+           line.startsWith('[') || line.contains("COPS") || !misreadingWord(line).isEmpty();
 }
 
 bool expectsAnswer(const QByteArray& command, const QByteArray& line) {
